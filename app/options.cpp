@@ -1,0 +1,91 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: zestoria [options]\n"
+           "  --scene NAME        start in scene NAME\n"
+           "  --list-scenes       print the scene names and exit\n"
+           "  --headless          run without a window or sound device\n"
+           "  --frames N          stop after N frames\n"
+           "  --screenshot FILE   write a PNG of the frame after N frames (default 1)\n"
+           "  --seed N            seed the random source\n"
+           "  --data-dir DIR      keep progress in DIR\n"
+           "  --window WxH        window size in pixels\n"
+           "  --fullscreen        start fullscreen (F11 toggles)\n"
+           "  --help              show this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.frames) || o.frames < 1) {
+                error = "--frames needs a whole number of at least 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, s)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 36 || o.width > 16384 ||
+                o.height > 16384) {
+                error = "--window needs a size like 1280x720, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
+    return o;
+}
+
+}  // namespace app

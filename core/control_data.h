@@ -1,0 +1,38 @@
+// The progress store: level statuses, allowances, switches and the rate-done flag in
+// stored settings, written through and saved at once; the level-to-scene table; loading the
+// current level's scene. Every member is static.
+#pragma once
+#include <array>
+
+class ControlData {
+public:
+    static int mHintAmount;    // hint allowance, mirror of "mua"
+    static int mSkipAmount;    // skip allowance, mirror of "mus"
+    static int numRate;        // rate-prompt counter (this run only)
+    static int numRateCount;   // its period (this run only)
+    static int mLvMax;         // highest level seen unlocked in this run
+    // Entry i is the scene number of level number i + 1.
+    static constexpr std::array<int, 52> arrLevelScene{
+        1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+        19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 27, 31, 32, 33, 34, 35, 36, 37,
+        38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 100, 48, 49, 50, 51, 52};
+    static void resetStatics();
+
+    static void loadAudio();
+    static void setAudio();
+    static int GetRate();
+    static void SetRate();
+    static int getLevelStatus(int inL);
+    static bool setLevelStatusWin(int inL);
+    static void setLevelStatusSkip(int inL);
+    static void setLevelStatusHint(int inL);
+    static void setLevelUnlock(int inL);
+    static void sendSceneGames();
+    static void getHintAmount();
+    static void setHintAmount();
+    static void getSkipAmount();
+    static void setSkipAmount();
+
+    // Scene number of a level number, or 0 outside 1..52.
+    static int sceneOfLevel(int level);
+};

@@ -1,0 +1,406 @@
+#include "engine/backend/sdl2/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/log.h"
+#include "engine/platform.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxRasterSide = 4096;
+constexpr int kMaxFontPx = 1024;
+constexpr size_t kMaxFonts = 16;
+constexpr const char* kEmojiPrefix = "emoji:";
+
+// Least-recently-used textures, bounded by count and by bytes.
+class TextureCache {
+public:
+    TextureCache(size_t maxCount, size_t maxBytes) : mMaxCount(maxCount), mMaxBytes(maxBytes) {}
+    ~TextureCache() { clear(); }
+    SDL_Texture* find(const std::string& key) {
+        auto it = mIndex.find(key);
+        if (it == mIndex.end()) return nullptr;
+        mOrder.splice(mOrder.begin(), mOrder, it->second);
+        return it->second->texture;
+    }
+    void put(const std::string& key, SDL_Texture* texture, size_t bytes) {
+        mOrder.push_front({key, texture, bytes});
+        mIndex[key] = mOrder.begin();
+        mBytes += bytes;
+        while (mOrder.size() > 1 && (mOrder.size() > mMaxCount || mBytes > mMaxBytes)) {
+            Item& old = mOrder.back();
+            SDL_DestroyTexture(old.texture);
+            mBytes -= old.bytes;
+            mIndex.erase(old.key);
+            mOrder.pop_back();
+        }
+    }
+    void clear() {
+        for (auto& i : mOrder) SDL_DestroyTexture(i.texture);
+        mOrder.clear();
+        mIndex.clear();
+        mBytes = 0;
+    }
+
+private:
+    struct Item {
+        std::string key;
+        SDL_Texture* texture;
+        size_t bytes;
+    };
+    size_t mMaxCount, mMaxBytes, mBytes = 0;
+    std::list<Item> mOrder;
+    std::unordered_map<std::string, std::list<Item>::iterator> mIndex;
+};
+
+// Raster size for a drawn size: exact up to 64 px, then steps of 1/64 to 1/128 of the size.
+int rasterSide(float px, int maxSide) {
+    long n = std::lround(px);
+    n = std::clamp(n, 1L, long(maxSide));
+    if (n <= 64) return int(n);
+    unsigned step = 1u << (std::bit_width(unsigned(n)) - 7);
+    return int(std::min<long>((n + step / 2) / step * step, maxSide));
+}
+
+SDL_Color toSdl(Color c) {
+    auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+bool fileReadable(const std::string& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
+// "X-Regular.ttf" -> "X-Bold.ttf", "X.ttf" -> "X-Bold.ttf".
+std::string boldVariant(const std::string& file) {
+    if (auto p = file.rfind("Regular"); p != std::string::npos)
+        return file.substr(0, p) + "Bold" + file.substr(p + 7);
+    auto dot = file.rfind('.');
+    if (dot == std::string::npos) return file + "-Bold";
+    return file.substr(0, dot) + "-Bold" + file.substr(dot);
+}
+
+// Pixel rows / columns whose centres lie in [a, b).
+int snapLow(float a) { return int(std::ceil(a - 0.5f)); }
+
+// A point of the quad's own frame: u right, v down, both 0..1.
+struct Uv {
+    float u, v;
+};
+
+// Outline of the part of the quad a fill keeps, as a polygon to fan from its first point.
+// Empty when nothing is kept.
+std::vector<Uv> fillOutline(const DrawQuad& q) {
+    float a = q.fill == FillMethod::None ? 1.f : std::clamp(q.fillAmount, 0.f, 1.f);
+    if (!(a > 0)) return {};
+    if (a >= 1 || q.fill == FillMethod::None) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    switch (q.fill) {
+    case FillMethod::Horizontal:
+        if (q.fillOrigin == 1) u0 = 1 - a; else u1 = a;
+        break;
+    case FillMethod::Vertical:
+        if (q.fillOrigin == 1) v1 = a; else v0 = 1 - a;
+        break;
+    case FillMethod::Radial: {
+        // A fan from the centre; angles from the top, clockwise on screen unless origin 1.
+        float dir = q.fillOrigin == 1 ? -1.f : 1.f;
+        auto edgePoint = [dir](float deg) {
+            float r = deg * kDeg2Rad, dx = dir * std::sin(r), dy = -std::cos(r);
+            float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+            return Uv{0.5f + dx * k, 0.5f + dy * k};
+        };
+        float end = a * 360;
+        std::vector<Uv> fan{{0.5f, 0.5f}, edgePoint(0)};
+        for (float corner = 45; corner < end; corner += 90) fan.push_back(edgePoint(corner));
+        fan.push_back(edgePoint(end));
+        return fan;
+    }
+    case FillMethod::None: break;
+    }
+    return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+}
+
+bool isUnrotated(float deg) { return std::fmod(deg, 360.f) == 0; }
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+    SDL_Renderer* r;
+    int maxSide = kMaxRasterSide;
+    TextureCache sprites{512, size_t(160) << 20};
+    TextureCache emoji{256, size_t(64) << 20};
+    TextureCache texts{512, size_t(48) << 20};
+    std::unordered_set<std::string> reported;
+
+    struct FontSlot {
+        bool bold;
+        int px;
+        TTF_Font* font;
+    };
+    std::list<FontSlot> fonts;
+    bool fontFilesResolved = false;
+    std::string regularFile, boldFile;
+
+    explicit Impl(SDL_Renderer* renderer) : r(renderer) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) == 0) {
+            if (info.max_texture_width > 0) maxSide = std::min(maxSide, info.max_texture_width);
+            if (info.max_texture_height > 0) maxSide = std::min(maxSide, info.max_texture_height);
+        }
+    }
+    ~Impl() {
+        sprites.clear();
+        emoji.clear();
+        texts.clear();
+        for (auto& f : fonts) TTF_CloseFont(f.font);
+    }
+
+    SDL_Texture* upload(SDL_Surface* s) {
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        return t;
+    }
+
+    SDL_Texture* cached(TextureCache& cache, const std::string& key, int w, int h,
+                        SDL_Surface* (*make)(const std::string&, int, int), const std::string& arg) {
+        if (SDL_Texture* t = cache.find(key)) return t;
+        SDL_Surface* s = make(arg, w, h);
+        SDL_Texture* t = upload(s);
+        if (t) cache.put(key, t, size_t(s->w) * s->h * 4);
+        SDL_FreeSurface(s);
+        return t;
+    }
+
+    SDL_Texture* spriteTexture(const std::string& path, Vec2 size) {
+        if (!spriteInfo(path).exists) return nullptr;
+        if (path.rfind(kEmojiPrefix, 0) == 0) {
+            std::string glyph = path.substr(std::string(kEmojiPrefix).size());
+            return cached(emoji, glyph, 0, 0,
+                          [](const std::string& g, int, int) { return sdl::renderEmoji(g); }, glyph);
+        }
+        int w = rasterSide(size.x, maxSide), h = rasterSide(size.y, maxSide);
+        std::string key = path + '@' + std::to_string(w) + 'x' + std::to_string(h);
+        return cached(sprites, key, w, h, sdl::rasteriseSprite, path);
+    }
+
+    SDL_Texture* discTexture(Vec2 size) {
+        int w = rasterSide(size.x, maxSide), h = rasterSide(size.y, maxSide);
+        std::string key = "\x01disc@" + std::to_string(w) + 'x' + std::to_string(h);
+        static const std::string kDisc =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+            "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
+        return cached(sprites, key, w, h, sdl::rasteriseSvg, kDisc);
+    }
+
+    void reportMissing(const std::string& path) {
+        if (!reported.insert(path).second) return;
+        SpriteInfo info = spriteInfo(path);
+        logLine(info.error.empty() ? "sprite '" + path + "' could not be drawn" : info.error);
+    }
+
+    // ---- quads
+
+    void quad(const DrawQuad& q) {
+        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0)) return;
+        std::vector<Uv> outline = fillOutline(q);
+        if (outline.empty()) return;
+        SDL_Texture* tex = nullptr;
+        Color color = q.color;
+        if (q.sprite.empty()) {
+            if (q.ellipse) tex = discTexture(q.size);
+        } else if (!(tex = spriteTexture(q.sprite, q.size))) {
+            reportMissing(q.sprite);
+            color = {1, 0, 1, q.color.a};
+        }
+        SDL_Color c = toSdl(color);
+        if (outline.size() == 4 && q.fill == FillMethod::None && isUnrotated(q.rotation)) {
+            SDL_Rect dst = snapped(q.center - q.size / 2, q.size);
+            if (tex) {
+                SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(tex, c.a);
+                SDL_RenderCopy(r, tex, nullptr, &dst);
+            } else {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(r, &dst);
+            }
+            return;
+        }
+        fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
+    }
+
+    static SDL_Rect snapped(Vec2 topLeft, Vec2 size) {
+        int x0 = snapLow(topLeft.x), y0 = snapLow(topLeft.y);
+        int x1 = snapLow(topLeft.x + size.x), y1 = snapLow(topLeft.y + size.y);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Draws the outline (uv of a size-sized rectangle whose top-left corner is `offset` from
+    // the pivot), rotated about the pivot, which lands at `pivot` on screen.
+    void fan(SDL_Texture* tex, const std::vector<Uv>& outline, Vec2 pivot, Vec2 size, Vec2 offset,
+             float rotation, SDL_Color c) {
+        float rad = rotation * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+        std::vector<SDL_Vertex> v;
+        v.reserve(outline.size());
+        for (const Uv& p : outline) {
+            float x = offset.x + p.u * size.x, y = offset.y + p.v * size.y;
+            // Counter-clockwise on screen, where y points down.
+            SDL_FPoint pos{pivot.x + x * cs + y * sn, pivot.y - x * sn + y * cs};
+            v.push_back({pos, c, {p.u, p.v}});
+        }
+        std::vector<int> idx;
+        for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
+        if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255), SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    }
+
+    // ---- text
+
+    void resolveFontFiles() {
+        if (fontFilesResolved) return;
+        fontFilesResolved = true;
+        for (auto& f : platform::textFontSearchList())
+            if (fileReadable(f)) {
+                regularFile = f;
+                if (std::string b = boldVariant(f); fileReadable(b)) boldFile = b;
+                break;
+            }
+        if (regularFile.empty()) {
+            std::string looked;
+            for (auto& f : platform::textFontSearchList()) looked += (looked.empty() ? "" : ", ") + f;
+            logLine("text: no font found (looked for " + looked + ")");
+        }
+    }
+
+    TTF_Font* font(bool bold, int px) {
+        for (auto it = fonts.begin(); it != fonts.end(); ++it)
+            if (it->bold == bold && it->px == px) {
+                fonts.splice(fonts.begin(), fonts, it);
+                return it->font;
+            }
+        resolveFontFiles();
+        if (regularFile.empty() || !sdl::ensureTtf()) return nullptr;
+        bool synthetic = bold && boldFile.empty();
+        TTF_Font* f = TTF_OpenFont((bold && !synthetic ? boldFile : regularFile).c_str(), px);
+        if (!f) return nullptr;
+        if (synthetic) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        fonts.push_front({bold, px, f});
+        if (fonts.size() > kMaxFonts) {
+            TTF_CloseFont(fonts.back().font);
+            fonts.pop_back();
+        }
+        return f;
+    }
+
+    void text(const DrawText& t) {
+        if (t.text.empty() || !(t.color.a > 0) || !(t.fontPx > 0)) return;
+        int px = int(std::clamp(std::lround(t.fontPx), 1L, long(kMaxFontPx)));
+        int wrap = t.box.x >= 1 ? int(t.box.x + 0.01f) : 0;
+        std::string key = std::string(t.bold ? "b" : "r") + std::to_string(px) + '/' +
+                          std::to_string(wrap) + '/' + std::to_string(int(t.halign)) + '\n' + t.text;
+        SDL_Texture* tex = texts.find(key);
+        if (!tex) {
+            TTF_Font* f = font(t.bold, px);
+            if (!f) return;
+            TTF_SetFontWrappedAlign(f, t.halign == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : t.halign == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), {255, 255, 255, 255}, wrap);
+            if (!s) return;
+            tex = upload(s);
+            if (tex) texts.put(key, tex, size_t(s->w) * s->h * 4);
+            SDL_FreeSurface(s);
+            if (!tex) return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        Vec2 size{float(tw), float(th)};
+        // Top-left of the text block relative to the box centre, before rotation.
+        Vec2 half = t.box / 2;
+        float ox = t.halign == HAlign::Left ? -half.x : t.halign == HAlign::Right ? half.x - size.x : -size.x / 2;
+        float oy = t.valign == VAlign::Top ? -half.y : t.valign == VAlign::Bottom ? half.y - size.y : -size.y / 2;
+        SDL_Color c = toSdl(t.color);
+        if (isUnrotated(t.rotation)) {
+            SDL_Rect dst{snapLow(t.center.x + ox), snapLow(t.center.y + oy), tw, th};
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            SDL_RenderCopy(r, tex, nullptr, &dst);
+            return;
+        }
+        fan(tex, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, t.center, size, {ox, oy}, t.rotation, c);
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mImpl(std::make_unique<Impl>(renderer)) {
+    sdl::ensureTtf();
+    IMG_Init(IMG_INIT_PNG);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+Vec2 SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(mImpl->r, &w, &h) != 0) return {};
+    return {float(w), float(h)};
+}
+
+void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
+    SDL_Renderer* r = mImpl->r;
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_Color c = toSdl(clearColor);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(r);
+    for (const DrawCommand& cmd : commands) {
+        if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
+        else mImpl->text(cmd.text);
+    }
+}
+
+Picture SdlRenderer::readPixels() const {
+    Picture p;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(mImpl->r, &w, &h) != 0 || w <= 0 || h <= 0) return p;
+    p.rgba.resize(size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(mImpl->r, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), w * 4) != 0) {
+        p.rgba.clear();
+        return p;
+    }
+    for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    p.width = w;
+    p.height = h;
+    return p;
+}
+
+bool SdlRenderer::savePng(const std::string& file) {
+    Picture p = readPixels();
+    if (p.rgba.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
+                                                        p.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace eng

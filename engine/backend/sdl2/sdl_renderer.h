@@ -1,0 +1,87 @@
+// The renderer both backends use: draws a frame's draw commands with an SDL_Renderer
+// (the GPU renderer of a window, or the software renderer on a surface for headless
+// pictures, which gives bit-identical pictures from run to run).
+//
+// What it does with a command:
+//   Quad   a sprite rasterised from its SVG at the drawn pixel size (each side rounded to
+//          a few percent, so that small size changes reuse the cached texture), multiplied
+//          by the colour (alpha included) and rotated about its centre. An empty sprite is
+//          a plain colour rectangle, or an anti-aliased disc when `ellipse` is set.
+//          "emoji:X" draws the colour emoji glyph, scaled from the font's one strike.
+//          Fills cut the quad in its own frame before rotation: Horizontal keeps the left
+//          (origin 0) or right (1) fillAmount of the width, Vertical the bottom (0) or top
+//          (1) part of the height, Radial a fan from the centre starting at the top,
+//          clockwise (0) or counter-clockwise (1), sweeping fillAmount of a full turn.
+//          A sprite that does not exist draws as a magenta rectangle and logs one line
+//          naming the file, once per path.
+//   Text   DejaVu Sans (bold file when bold), fontPx is the em size in pixels, white glyphs
+//          tinted by the colour. Lines break at '\n' and wrap at the box width; the block
+//          is aligned in the box by halign / valign and rotated about the box centre.
+//
+// Textures (sprites, emoji, text) are kept in bounded least-recently-used caches.
+// This header pulls in no SDL header, so tests can read pictures back through it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+// Pixels read back from a renderer: RGBA, 8 bits a channel, rows top to bottom.
+struct Picture {
+    struct Pixel {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    Pixel at(int x, int y) const {
+        const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws with `renderer` but does not own it: destroy this object first.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    Vec2 outputSize() const override;
+    // Clears to clearColor, then draws the commands in order (pixels, origin top-left).
+    void draw(const std::vector<DrawCommand>& commands, Color clearColor) override;
+    // Writes the current picture as an opaque PNG.
+    bool savePng(const std::string& file) override;
+    // The current picture (alpha is always 255). Empty on failure.
+    Picture readPixels() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+// Sprite sources, shared by the renderer and the sprite catalogue (engine/backend/sdl2/
+// sprites.cpp, which defines these). None of them needs a video device.
+namespace sdl {
+
+// The sprite's SVG rasterised at exactly w x h pixels (stretched to that size), RGBA.
+// Null when the sprite does not exist. The caller frees the surface.
+SDL_Surface* rasteriseSprite(const std::string& path, int w, int h);
+// The same for SVG source text.
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
+// The colour emoji glyph(s) at the font's strike size, centred on a transparent square.
+// Null when the emoji font lacks them. The caller frees the surface.
+SDL_Surface* renderEmoji(const std::string& emoji);
+// Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).
+bool ensureTtf();
+
+}  // namespace sdl
+}  // namespace eng

@@ -1,0 +1,375 @@
+// The sprite catalogue: which sprites exist, their native sizes, and their pixels.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/backend/sdl2/sdl_renderer.h"
+#include "engine/platform.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kEmojiPrefix = "emoji:";
+constexpr int kEmojiStrikePt = 109;  // opens the colour font at its one bitmap strike
+constexpr float kEmojiNativeSize = 128;
+
+struct Entry {
+    SpriteInfo info;
+    std::string svg;  // source text, when it exists
+};
+
+struct Catalogue {
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry> entries;  // key: asset root + '\n' + path
+    std::vector<std::string> named;
+    std::unordered_set<std::string> namedSet;
+};
+
+Catalogue& catalogue() {
+    static Catalogue c;
+    return c;
+}
+
+bool isEmoji(const std::string& path) { return path.rfind(kEmojiPrefix, 0) == 0; }
+
+// ---------------------------------------------------------------- SVG root element
+
+struct Attr {
+    std::string name, value;
+};
+
+struct RootTag {
+    size_t begin = 0, end = 0;  // the start tag is svg[begin, end)
+    bool selfClosing = false;
+    std::vector<Attr> attrs;
+    const std::string* find(const std::string& name) const {
+        for (auto& a : attrs)
+            if (a.name == name) return &a.value;
+        return nullptr;
+    }
+};
+
+// Finds and splits the <svg ...> start tag. False when there is none.
+bool parseRoot(const std::string& svg, RootTag& tag) {
+    size_t pos = 0;
+    for (;;) {
+        pos = svg.find("<svg", pos);
+        if (pos == std::string::npos) return false;
+        char next = pos + 4 < svg.size() ? svg[pos + 4] : '\0';
+        if (next == '>' || next == '/' || std::isspace((unsigned char)next)) break;
+        pos += 4;
+    }
+    tag.begin = pos;
+    size_t i = pos + 4;
+    for (;;) {
+        while (i < svg.size() && std::isspace((unsigned char)svg[i])) ++i;
+        if (i >= svg.size()) return false;
+        if (svg[i] == '>') break;
+        if (svg[i] == '/') {
+            if (i + 1 < svg.size() && svg[i + 1] == '>') {
+                tag.selfClosing = true;
+                ++i;
+                break;
+            }
+            return false;
+        }
+        size_t nameStart = i;
+        while (i < svg.size() && svg[i] != '=' && svg[i] != '>' && svg[i] != '/' &&
+               !std::isspace((unsigned char)svg[i]))
+            ++i;
+        Attr a{svg.substr(nameStart, i - nameStart), ""};
+        while (i < svg.size() && std::isspace((unsigned char)svg[i])) ++i;
+        if (i < svg.size() && svg[i] == '=') {
+            ++i;
+            while (i < svg.size() && std::isspace((unsigned char)svg[i])) ++i;
+            if (i >= svg.size() || (svg[i] != '"' && svg[i] != '\'')) return false;
+            char quote = svg[i++];
+            size_t close = svg.find(quote, i);
+            if (close == std::string::npos) return false;
+            a.value = svg.substr(i, close - i);
+            i = close + 1;
+        }
+        if (a.name.empty()) return false;
+        tag.attrs.push_back(std::move(a));
+    }
+    tag.end = i + 1;
+    return true;
+}
+
+// A length in px (96 per inch); nullopt for percentages, bad text or no value.
+std::optional<float> parseLength(const std::string* text) {
+    if (!text) return std::nullopt;
+    const char* s = text->c_str();
+    char* rest = nullptr;
+    float v = std::strtof(s, &rest);
+    if (rest == s || !std::isfinite(v)) return std::nullopt;
+    std::string unit(rest);
+    while (!unit.empty() && std::isspace((unsigned char)unit.back())) unit.pop_back();
+    if (unit.empty() || unit == "px") return v;
+    if (unit == "pt") return v * 96 / 72;
+    if (unit == "pc") return v * 16;
+    if (unit == "in") return v * 96;
+    if (unit == "cm") return v * 96 / 2.54f;
+    if (unit == "mm") return v * 96 / 25.4f;
+    return std::nullopt;
+}
+
+// viewBox="minx miny w h" -> w, h.
+std::optional<Vec2> parseViewBoxSize(const std::string* text) {
+    if (!text) return std::nullopt;
+    std::string s = *text;
+    for (char& c : s)
+        if (c == ',') c = ' ';
+    float v[4];
+    const char* p = s.c_str();
+    for (float& x : v) {
+        char* rest = nullptr;
+        x = std::strtof(p, &rest);
+        if (rest == p) return std::nullopt;
+        p = rest;
+    }
+    if (!(v[2] > 0) || !(v[3] > 0)) return std::nullopt;
+    return Vec2{v[2], v[3]};
+}
+
+// Canvas-unit size from the root's width / height, or its viewBox.
+std::optional<Vec2> nativeSize(const RootTag& tag) {
+    auto w = parseLength(tag.find("width"));
+    auto h = parseLength(tag.find("height"));
+    auto box = parseViewBoxSize(tag.find("viewBox"));
+    if (w && h) return Vec2{*w, *h};
+    if (box) {
+        if (w) return Vec2{*w, *w * box->y / box->x};
+        if (h) return Vec2{*h * box->x / box->y, *h};
+        return *box;
+    }
+    return std::nullopt;
+}
+
+SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h);
+
+bool validSvg(const std::string& svg, Vec2& size) {
+    RootTag tag;
+    if (!parseRoot(svg, tag)) return false;
+    if (!tag.selfClosing && svg.find("</svg>", tag.end) == std::string::npos) return false;
+    auto s = nativeSize(tag);
+    if (!s || !(s->x > 0) || !(s->y > 0)) return false;
+    SDL_Surface* tiny = rasteriseChecked(svg, 4, 4);
+    if (!tiny) return false;
+    SDL_FreeSurface(tiny);
+    size = *s;
+    return true;
+}
+
+// Rewrites the root so that the picture fills exactly w x h, stretched if need be.
+std::string stretchedTo(const std::string& svg, const RootTag& tag, Vec2 native, int w, int h) {
+    std::string out = svg.substr(0, tag.begin) + "<svg";
+    for (auto& a : tag.attrs) {
+        if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
+        out += " " + a.name + "=\"" + a.value + "\"";
+    }
+    if (!tag.find("viewBox"))
+        out += " viewBox=\"0 0 " + std::to_string(native.x) + " " + std::to_string(native.y) + "\"";
+    out += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" preserveAspectRatio=\"none\"";
+    out += tag.selfClosing ? "/>" : ">";
+    out += svg.substr(tag.end);
+    return out;
+}
+
+SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h) {
+    if (w <= 0 || h <= 0 || svg.empty()) return nullptr;
+    RootTag tag;
+    if (!parseRoot(svg, tag)) return nullptr;
+    auto native = nativeSize(tag);
+    if (!native) return nullptr;
+    std::string text = stretchedTo(svg, tag, *native, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!s) return nullptr;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        s = c;
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------- emoji
+
+TTF_Font* emojiFont() {
+    static TTF_Font* font = [] {
+        TTF_Font* f = nullptr;
+        if (!sdl::ensureTtf()) return f;
+        for (auto& file : platform::emojiFontSearchList())
+            if ((f = TTF_OpenFont(file.c_str(), kEmojiStrikePt))) break;
+        return f;
+    }();
+    return font;
+}
+
+std::vector<uint32_t> codepoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return {};
+        uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (int k = 1; k < n; ++k) {
+            unsigned char cc = s[i + k];
+            if ((cc >> 6) != 2) return {};
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// Every code point of the sequence is in the font (joiners and presentation selectors are
+// shaping controls, not glyphs of their own).
+bool fontHas(TTF_Font* font, const std::string& emoji) {
+    auto cps = codepoints(emoji);
+    if (cps.empty()) return false;
+    for (uint32_t cp : cps) {
+        if (cp == 0x200D || cp == 0xFE0E || cp == 0xFE0F) continue;
+        if (!TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- catalogue
+
+Entry lookUp(const std::string& path) {
+    Entry e;
+    if (path.empty()) {
+        e.info.error = "sprite '': empty path";
+        return e;
+    }
+    if (isEmoji(path)) {
+        std::string glyph = path.substr(std::string(kEmojiPrefix).size());
+        TTF_Font* font = emojiFont();
+        if (!font) {
+            std::string looked;
+            for (auto& f : platform::emojiFontSearchList()) looked += (looked.empty() ? "" : ", ") + f;
+            e.info.error = "sprite '" + path + "': no colour emoji font (looked for " + looked + ")";
+        } else if (!fontHas(font, glyph)) {
+            e.info.error = "sprite '" + path + "': the emoji font has no glyph for it";
+        } else {
+            e.info.exists = true;
+            e.info.nativeSize = {kEmojiNativeSize, kEmojiNativeSize};
+        }
+        return e;
+    }
+    std::string rel = path;
+    if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".svg") != 0) rel += ".svg";
+    std::string root = platform::assetRoot();
+    std::string shown = root.empty() ? rel : root + "/" + rel;
+    auto data = platform::readAsset(rel);
+    Vec2 size;
+    if (!data) {
+        e.info.error = "sprite '" + path + "': " + shown + " does not exist";
+    } else if (!validSvg(*data, size)) {
+        e.info.error = "sprite '" + path + "': " + shown + " is not valid SVG";
+    } else {
+        e.info.exists = true;
+        e.info.nativeSize = size;
+        e.svg = std::move(*data);
+    }
+    return e;
+}
+
+// Caller holds the catalogue's lock.
+const Entry& entryFor(Catalogue& c, const std::string& path) {
+    if (c.namedSet.insert(path).second) c.named.push_back(path);
+    std::string key = (isEmoji(path) ? std::string() : platform::assetRoot()) + '\n' + path;
+    auto it = c.entries.find(key);
+    if (it == c.entries.end()) it = c.entries.emplace(key, lookUp(path)).first;
+    return it->second;
+}
+
+}  // namespace
+
+SpriteInfo spriteInfo(const std::string& path) {
+    auto& c = catalogue();
+    std::lock_guard lock(c.mutex);
+    return entryFor(c, path).info;
+}
+
+const std::vector<std::string>& namedSprites() { return catalogue().named; }
+
+void clearSpriteLog() {
+    auto& c = catalogue();
+    std::lock_guard lock(c.mutex);
+    c.named.clear();
+    c.namedSet.clear();
+}
+
+namespace sdl {
+
+bool ensureTtf() {
+    static bool ok = TTF_WasInit() > 0 || TTF_Init() == 0;
+    return ok;
+}
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h); }
+
+SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
+    std::string svg;
+    {
+        auto& c = catalogue();
+        std::lock_guard lock(c.mutex);
+        const Entry& e = entryFor(c, path);
+        if (!e.info.exists || isEmoji(path)) return nullptr;
+        svg = e.svg;
+    }
+    return rasteriseChecked(svg, w, h);
+}
+
+SDL_Surface* renderEmoji(const std::string& emoji) {
+    TTF_Font* font = emojiFont();
+    if (!font || !fontHas(font, emoji)) return nullptr;
+    SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, emoji.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyph) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyph);
+    if (!rgba) return nullptr;
+    // Crop to the inked pixels, then centre them on a square.
+    int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3]) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) {
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    int w = x1 - x0 + 1, h = y1 - y0 + 1, side = std::max(w, h);
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    if (square) {
+        SDL_FillRect(square, nullptr, 0);
+        SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+        SDL_Rect src{x0, y0, w, h}, dst{(side - w) / 2, (side - h) / 2, w, h};
+        SDL_BlitSurface(rgba, &src, square, &dst);
+    }
+    SDL_FreeSurface(rgba);
+    return square;
+}
+
+}  // namespace sdl
+}  // namespace eng

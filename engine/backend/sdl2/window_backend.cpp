@@ -1,0 +1,189 @@
+// The SDL2 window: a resizable, high-DPI window with a vsync renderer; mouse and the first
+// finger as one pointer.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/sdl2/audio_mixer.h"
+#include "engine/backend/sdl2/sdl_renderer.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kMaxFrameSeconds = 0.1f;
+constexpr float kScreenShare = 0.8f;  // default window: this much of the usable display
+
+// Default window size in screen coordinates: 16:9, fitting the usable display.
+void defaultSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1600, 900};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1600, 900};
+    if (w > 0 && h <= 0) h = w * 9 / 16;
+    if (h > 0 && w <= 0) w = h * 16 / 9;
+    if (w > 0 && h > 0) return;
+    float fw = usable.w * kScreenShare, fh = fw * 9 / 16;
+    if (fh > usable.h * kScreenShare) {
+        fh = usable.h * kScreenShare;
+        fw = fh * 16 / 9;
+    }
+    w = std::max(int(fw), 320);
+    h = std::max(int(fh), 180);
+}
+
+class Window : public Backend {
+public:
+    Window(SDL_Window* window, SDL_Renderer* renderer)
+        : mWindow(window), mSdlRenderer(renderer), mRenderer(std::make_unique<SdlRenderer>(renderer)),
+          mAudio(openMixerAudio()), mLastCounter(SDL_GetPerformanceCounter()) {}
+
+    ~Window() override {
+        mRenderer.reset();
+        SDL_DestroyRenderer(mSdlRenderer);
+        SDL_DestroyWindow(mWindow);
+        mAudio.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool pollEvents(std::vector<PointerEvent>& out) override {
+        bool running = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                running = false;
+                break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                SDL_Keycode k = e.key.keysym.sym;
+                bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+                if (k == SDLK_F11 || altEnter) toggleFullscreen();
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (mFingerDown || mMouseDown) break;
+                mMouseDown = true;
+                emit(out, PointerEvent::Down, fromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || mFingerDown) break;
+                emit(out, PointerEvent::Move, fromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (!mMouseDown) break;
+                mMouseDown = false;
+                emit(out, PointerEvent::Up, fromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || mFingerDown || mMouseDown) break;
+                mFingerDown = true;
+                mFinger = e.tfinger.fingerId;
+                emit(out, PointerEvent::Down, fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (mFingerDown && e.tfinger.fingerId == mFinger)
+                    emit(out, PointerEvent::Move, fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (!mFingerDown || e.tfinger.fingerId != mFinger) break;
+                mFingerDown = false;
+                emit(out, PointerEvent::Up, fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release(out);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                release(out);
+                break;
+            default: break;
+            }
+        }
+        return running;
+    }
+
+    float frameSeconds() override {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - mLastCounter) / double(SDL_GetPerformanceFrequency());
+        mLastCounter = now;
+        return std::clamp(float(dt), 0.f, kMaxFrameSeconds);
+    }
+
+    Vec2 outputSize() const override { return mRenderer->outputSize(); }
+    Renderer* renderer() override { return mRenderer.get(); }
+    void present() override { SDL_RenderPresent(mSdlRenderer); }
+    AudioDevice& audio() override { return mAudio ? *mAudio : mSilent; }
+
+private:
+    // Mouse positions come in window coordinates; the renderer may have more pixels.
+    Vec2 fromWindow(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(mWindow, &ww, &wh);
+        Vec2 out = outputSize();
+        return {x * out.x / std::max(ww, 1), y * out.y / std::max(wh, 1)};
+    }
+    Vec2 fromTouch(float x, float y) const {
+        Vec2 out = outputSize();
+        return {x * out.x, y * out.y};
+    }
+    // pos: output pixels, y down.
+    void emit(std::vector<PointerEvent>& out, PointerEvent::Kind kind, Vec2 pos) {
+        mLast = pos;
+        out.push_back({kind, {pos.x, outputSize().y - pos.y}});
+    }
+    // Ends a press the window will not hear the end of.
+    void release(std::vector<PointerEvent>& out) {
+        if (!mMouseDown && !mFingerDown) return;
+        mMouseDown = mFingerDown = false;
+        emit(out, PointerEvent::Up, mLast);
+    }
+    void toggleFullscreen() {
+        bool full = SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    SDL_Window* mWindow;
+    SDL_Renderer* mSdlRenderer;
+    std::unique_ptr<SdlRenderer> mRenderer;
+    std::unique_ptr<AudioDevice> mAudio;
+    SilentAudioDevice mSilent;
+    Uint64 mLastCounter;
+    bool mMouseDown = false, mFingerDown = false;
+    SDL_FingerID mFinger = 0;
+    Vec2 mLast;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logLine(std::string("window: SDL could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    int w = options.width, h = options.height;
+    defaultSize(w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Renderer* renderer = nullptr;
+    if (window) {
+        Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        logLine(std::string("window: could not open a window: ") + SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    return std::make_unique<Window>(window, renderer);
+}
+
+}  // namespace eng

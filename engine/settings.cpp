@@ -1,0 +1,184 @@
+#include "engine/settings.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "engine/log.h"
+#include "engine/platform.h"
+
+namespace eng {
+
+namespace {
+
+uint32_t fnv1a(std::string_view bytes) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : bytes) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+std::string endLine(std::size_t entryLines, std::string_view before) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "end %zu %08x\n", entryLines, unsigned(fnv1a(before)));
+    return buf;
+}
+
+bool validKeyView(std::string_view key) {
+    if (key.empty() || key.size() > Settings::kMaxKeyLength) return false;
+    for (unsigned char c : key)
+        if (c <= ' ' || c > '~' || c == '=') return false;
+    return true;
+}
+
+bool parseInt(std::string_view s, int32_t& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// "end <count> <8 hex digits>"
+bool parseEndLine(std::string_view line, std::size_t& count, uint32_t& hash) {
+    if (line.substr(0, 4) != "end ") return false;
+    line.remove_prefix(4);
+    std::size_t space = line.find(' ');
+    if (space == std::string_view::npos || space == 0 || line.size() - space - 1 != 8) return false;
+    auto digits = line.substr(0, space), hex = line.substr(space + 1);
+    for (char c : hex)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    auto [e1, ec1] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    auto [e2, ec2] = std::from_chars(hex.data(), hex.data() + hex.size(), hash, 16);
+    return ec1 == std::errc() && e1 == digits.data() + digits.size() && ec2 == std::errc() &&
+           e2 == hex.data() + hex.size();
+}
+
+std::string joinPath(const std::string& dir, const char* name) {
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+bool Settings::validKey(const std::string& key) { return validKeyView(key); }
+
+bool parseSettings(const std::string& text, std::map<std::string, int>& out) {
+    out.clear();
+    std::string_view t = text;
+    bool ok = true;
+    if (t.size() > Settings::kMaxFileBytes) {
+        t = t.substr(0, Settings::kMaxFileBytes);
+        ok = false;
+    }
+    bool ended = false;
+    std::size_t pos = 0, entryLines = 0;
+    while (pos < t.size()) {
+        std::size_t nl = t.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            ok = false;  // no line end: it may have been cut short
+            break;
+        }
+        std::size_t lineStart = pos;
+        std::string_view line = t.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (lineStart == 0) {
+            if (line == Settings::kHeader) continue;
+            ok = false;  // no header: still read whatever entries there are
+        }
+        std::size_t count;
+        uint32_t hash;
+        if (parseEndLine(line, count, hash)) {
+            ended = true;
+            if (count != entryLines || hash != fnv1a(t.substr(0, lineStart)) || pos != t.size()) ok = false;
+            break;
+        }
+        ++entryLines;
+        std::size_t eq = line.find('=');
+        int32_t value;
+        if (eq == std::string_view::npos || !validKeyView(line.substr(0, eq)) ||
+            !parseInt(line.substr(eq + 1), value)) {
+            ok = false;
+            continue;
+        }
+        auto [it, fresh] = out.insert_or_assign(std::string(line.substr(0, eq)), value);
+        if (!fresh) ok = false;
+    }
+    return ok && ended;
+}
+
+std::string formatSettings(const std::map<std::string, int>& values) {
+    std::string text = std::string(Settings::kHeader) + "\n";
+    std::size_t lines = 0;
+    for (const auto& [key, value] : values) {
+        if (!validKeyView(key)) continue;
+        text += key;
+        text += '=';
+        text += std::to_string(value);
+        text += '\n';
+        ++lines;
+    }
+    text += endLine(lines, text);
+    return text;
+}
+
+void Settings::open(const std::string& dir) {
+    reset();
+    if (dir.empty()) return;
+    mDir = dir;
+    mPath = joinPath(dir, kFileName);
+    if (!platform::makeDirs(mDir)) noteUnwritable();
+    auto text = platform::readDataFile(mPath);
+    if (!text || parseSettings(*text, mValues)) return;
+
+    mDamaged = true;
+    std::string aside = mPath + ".damaged";
+    std::string readable = std::to_string(mValues.size()) + " readable entries";
+    if (platform::renameFile(mPath, aside))
+        logLine("settings: " + mPath + " was damaged; kept it as " + aside + ", " + readable + " carried over");
+    else
+        logLine("settings: " + mPath + " was damaged and could not be kept aside; " + readable + " carried over");
+    save();
+}
+
+void Settings::reset() {
+    mValues.clear();
+    mDir.clear();
+    mPath.clear();
+    mDamaged = false;
+    mWritable = true;
+    mToldUnwritable = false;
+}
+
+int Settings::getInt(const std::string& key, int absentValue) const {
+    auto it = mValues.find(key);
+    return it == mValues.end() ? absentValue : it->second;
+}
+
+void Settings::setInt(const std::string& key, int value) {
+    if (validKey(key)) mValues[key] = value;
+}
+
+bool Settings::hasKey(const std::string& key) const { return mValues.count(key) != 0; }
+
+bool Settings::save() {
+    if (mPath.empty()) return true;
+    bool ok = platform::makeDirs(mDir) && platform::writeFileAtomic(mPath, formatSettings(mValues));
+    if (ok)
+        mWritable = true;
+    else
+        noteUnwritable();
+    return ok;
+}
+
+void Settings::noteUnwritable() {
+    mWritable = false;
+    if (mToldUnwritable) return;
+    mToldUnwritable = true;
+    logLine("settings: cannot write " + mPath + "; settings are kept in memory only");
+}
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+}  // namespace eng

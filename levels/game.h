@@ -1,0 +1,20 @@
+// The game's scene list and the things every run sets up, in one explicit place.
+#pragma once
+#include "engine/engine.h"
+
+namespace game {
+
+// The scene a run opens on.
+extern const char* const kFirstScene;
+
+// Registers every scene of the game with the engine (the one list of scenes).
+void registerScenes(eng::Engine& e);
+
+// Puts every static field of the game back to its program-start value.
+void resetStatics();
+
+// Creates the objects that live for the whole run (the global audio player, ...). They
+// wake with the first scene load.
+void createLongLivedObjects(eng::Engine& e);
+
+}  // namespace game

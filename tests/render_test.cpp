@@ -1,0 +1,371 @@
+// Drawing: hand-made draw lists rendered headless, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/sdl2/sdl_renderer.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+
+namespace {
+
+using eng::Color;
+using eng::DrawCommand;
+using eng::FillMethod;
+using eng::HAlign;
+using eng::Picture;
+using eng::VAlign;
+using eng::Vec2;
+using Px = Picture::Pixel;
+
+constexpr Px kBlack{0, 0, 0, 255};
+constexpr Px kWhite{255, 255, 255, 255};
+
+DrawCommand quad(const std::string& sprite, Vec2 center, Vec2 size, Color color = Color::white()) {
+    DrawCommand d{DrawCommand::Quad, {}, {}};
+    d.quad.sprite = sprite;
+    d.quad.center = center;
+    d.quad.size = size;
+    d.quad.color = color;
+    return d;
+}
+
+DrawCommand text(const std::string& s, Vec2 center, Vec2 box, float px, Color color) {
+    DrawCommand d{DrawCommand::Text, {}, {}};
+    d.text.text = s;
+    d.text.center = center;
+    d.text.box = box;
+    d.text.fontPx = px;
+    d.text.color = color;
+    return d;
+}
+
+bool near(Px a, Px b, int tol = 2) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string str(Px p) {
+    return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+}
+
+// An asset folder of our own for the duration of a test.
+class TempAssets {
+public:
+    TempAssets() {
+        mDir = std::filesystem::temp_directory_path() /
+               ("zestoria-render-" + std::to_string(std::rand()) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(mDir / "ui");
+        eng::platform::setAssetRoot(mDir.string());
+    }
+    ~TempAssets() {
+        eng::platform::setAssetRoot("");
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+    }
+    void write(const std::string& rel, const std::string& contents) {
+        std::ofstream(mDir / rel, std::ios::binary) << contents;
+    }
+    std::string dir() const { return mDir.string(); }
+
+private:
+    std::filesystem::path mDir;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    static constexpr int kSize = 200;
+
+    void SetUp() override {
+        eng::HeadlessOptions o;
+        o.width = o.height = kSize;
+        mBackend = eng::makeHeadlessBackend(o);
+        mBackend->requestPicture(true);
+    }
+
+    Picture render(const std::vector<DrawCommand>& list, Color clear = Color::black()) {
+        auto* r = dynamic_cast<eng::SdlRenderer*>(mBackend->renderer());
+        if (!r) {
+            ADD_FAILURE() << "headless backend has no SdlRenderer";
+            return {};
+        }
+        r->draw(list, clear);
+        return r->readPixels();
+    }
+
+    std::unique_ptr<eng::HeadlessBackend> mBackend;
+};
+
+TEST_F(RenderTest, SolidQuadsCoverTheirPixelsAndBlendByAlpha) {
+    // 40x40 centred on (50, 50): pixels 30..69 both ways.
+    Picture p = render({quad("", {50, 50}, {40, 40}, Color::rgb(0xff0000)),
+                        quad("", {80, 80}, {40, 40}, Color{1, 1, 1, 0.5f}),
+                        quad("", {150, 150}, {20, 20}, Color{0.2f, 0.4f, 0.6f, 1})});
+    ASSERT_EQ(p.width, kSize);
+    EXPECT_TRUE(near(p.at(30, 30), {255, 0, 0, 255})) << str(p.at(30, 30));
+    EXPECT_TRUE(near(p.at(59, 59), {255, 0, 0, 255}));
+    EXPECT_EQ(p.at(29, 40), kBlack);
+    EXPECT_EQ(p.at(40, 29), kBlack);
+    // Half-white over red, and over black.
+    EXPECT_TRUE(near(p.at(65, 65), {255, 128, 128, 255})) << str(p.at(65, 65));
+    EXPECT_TRUE(near(p.at(95, 95), {128, 128, 128, 255})) << str(p.at(95, 95));
+    EXPECT_EQ(p.at(100, 100), kBlack);
+    EXPECT_TRUE(near(p.at(150, 150), {51, 102, 153, 255})) << str(p.at(150, 150));
+}
+
+TEST_F(RenderTest, FillsKeepTheDocumentedPart) {
+    // The quad spans 50..150; dx, dy are pixel centres relative to its centre (y down).
+    struct Case {
+        const char* name;
+        FillMethod fill;
+        float amount;
+        int origin;
+        std::function<bool(float dx, float dy)> kept;
+    };
+    auto angleCw = [](float dx, float dy) {  // from the top, clockwise on screen
+        float a = std::atan2(dx, -dy) * eng::kRad2Deg;
+        return a < 0 ? a + 360 : a;
+    };
+    const std::vector<Case> cases = {
+        {"horizontal 0.5 from left", FillMethod::Horizontal, 0.5f, 0, [](float dx, float) { return dx < 0; }},
+        {"horizontal 0.25 from right", FillMethod::Horizontal, 0.25f, 1, [](float dx, float) { return dx > 25; }},
+        {"vertical 0.25 from bottom", FillMethod::Vertical, 0.25f, 0, [](float, float dy) { return dy > 25; }},
+        {"vertical 0.5 from top", FillMethod::Vertical, 0.5f, 1, [](float, float dy) { return dy < 0; }},
+        {"radial 0.25 clockwise", FillMethod::Radial, 0.25f, 0, [](float dx, float dy) { return dx > 0 && dy < 0; }},
+        {"radial 0.25 counter-clockwise", FillMethod::Radial, 0.25f, 1, [](float dx, float dy) { return dx < 0 && dy < 0; }},
+        {"radial 0.125 clockwise", FillMethod::Radial, 0.125f, 0,
+         [&](float dx, float dy) { return angleCw(dx, dy) < 45; }},
+        {"radial 0.75 clockwise", FillMethod::Radial, 0.75f, 0, [](float dx, float dy) { return !(dx < 0 && dy < 0); }},
+        {"radial 0", FillMethod::Radial, 0.f, 0, [](float, float) { return false; }},
+        {"none ignores amount", FillMethod::None, 0.f, 0, [](float, float) { return true; }},
+    };
+    for (const Case& c : cases) {
+        DrawCommand d = quad("", {100, 100}, {100, 100}, Color::white());
+        d.quad.fill = c.fill;
+        d.quad.fillAmount = c.amount;
+        d.quad.fillOrigin = c.origin;
+        Picture p = render({d});
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float dx = x + 0.5f - 100, dy = y + 0.5f - 100;
+                // Leave out pixels within 2 px of an edge of the quad or of the kept part.
+                bool edge = std::fabs(std::fabs(dx) - 50) < 2 || std::fabs(std::fabs(dy) - 50) < 2;
+                for (float ex : {-2.f, 2.f})
+                    for (float ey : {-2.f, 2.f})
+                        edge = edge || c.kept(dx, dy) != c.kept(dx + ex, dy + ey);
+                if (edge) continue;
+                bool inside = std::fabs(dx) < 50 && std::fabs(dy) < 50 && c.kept(dx, dy);
+                if (p.at(x, y) != (inside ? kWhite : kBlack)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
+TEST_F(RenderTest, RotationIsCounterClockwiseAboutTheCentre) {
+    // A 120x10 bar turned 30 degrees: its right end rises on screen.
+    DrawCommand bar = quad("", {100, 100}, {120, 10}, Color::white());
+    bar.quad.rotation = 30;
+    Picture p = render({bar});
+    float c = std::cos(30 * eng::kDeg2Rad), s = std::sin(30 * eng::kDeg2Rad);
+    EXPECT_EQ(p.at(int(100 + 50 * c), int(100 - 50 * s)), kWhite);
+    EXPECT_EQ(p.at(int(100 - 50 * c), int(100 + 50 * s)), kWhite);
+    EXPECT_EQ(p.at(int(100 + 50 * c), int(100 + 50 * s)), kBlack);
+    EXPECT_EQ(p.at(160, 100), kBlack);
+
+    // A sprite red on its left half, blue on its right: a quarter turn puts red at the bottom.
+    TempAssets assets;
+    assets.write("ui/halves.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                 "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+                 "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>");
+    DrawCommand sprite = quad("ui/halves", {100, 100}, {100, 100});
+    sprite.quad.rotation = 90;
+    p = render({sprite});
+    EXPECT_TRUE(near(p.at(100, 130), {255, 0, 0, 255}, 8)) << str(p.at(100, 130));
+    EXPECT_TRUE(near(p.at(100, 70), {0, 0, 255, 255}, 8)) << str(p.at(100, 70));
+}
+
+TEST_F(RenderTest, SvgSpritesStretchToTheQuadAndTakeTheTint) {
+    TempAssets assets;
+    assets.write("ui/two.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+                 "<rect width=\"50\" height=\"50\" fill=\"#ff8000\"/>"
+                 "<rect x=\"50\" width=\"50\" height=\"50\" fill=\"#ffffff\"/></svg>");
+    auto info = eng::spriteInfo("ui/two");
+    ASSERT_TRUE(info.exists) << info.error;
+    EXPECT_EQ(info.nativeSize, (Vec2{100, 50}));
+
+    // Drawn at 60x120, twice its native aspect: the colours still reach every corner.
+    Picture p = render({quad("ui/two", {50, 100}, {60, 120}),
+                        quad("ui/two", {150, 100}, {60, 120}, Color{0.5f, 1, 1, 1})});
+    EXPECT_TRUE(near(p.at(24, 44), {255, 128, 0, 255}, 4)) << str(p.at(24, 44));
+    EXPECT_TRUE(near(p.at(24, 155), {255, 128, 0, 255}, 4)) << str(p.at(24, 155));
+    EXPECT_TRUE(near(p.at(75, 44), kWhite, 4)) << str(p.at(75, 44));
+    EXPECT_TRUE(near(p.at(75, 155), kWhite, 4)) << str(p.at(75, 155));
+    EXPECT_EQ(p.at(50, 30), kBlack);
+    // Tinted copy: white becomes the tint, orange is multiplied by it.
+    EXPECT_TRUE(near(p.at(175, 100), {128, 255, 255, 255}, 4)) << str(p.at(175, 100));
+    EXPECT_TRUE(near(p.at(125, 100), {128, 128, 0, 255}, 4)) << str(p.at(125, 100));
+}
+
+TEST_F(RenderTest, EmojiDrawInColour) {
+    auto info = eng::spriteInfo("emoji:🚗");
+    ASSERT_TRUE(info.exists) << info.error;
+    EXPECT_EQ(info.nativeSize, (Vec2{128, 128}));
+    Picture p = render({quad("emoji:🚗", {100, 100}, {100, 100})});
+    int coloured = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            Px c = p.at(x, y);
+            bool ink = c != kBlack;
+            if (ink && (x < 50 || x >= 150 || y < 50 || y >= 150)) ++outside;
+            if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 80) ++coloured;
+        }
+    EXPECT_GT(coloured, 1000);
+    EXPECT_EQ(outside, 0);
+    EXPECT_FALSE(eng::spriteInfo("emoji:x").exists);
+}
+
+TEST_F(RenderTest, TextStaysInItsBoxAndFollowsAlignment) {
+    struct Case {
+        HAlign h;
+        VAlign v;
+    };
+    // Box 160x80 centred on (100, 100): x 20..180, y 60..140.
+    for (Case c : {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Center, VAlign::Middle},
+                   Case{HAlign::Right, VAlign::Bottom}}) {
+        DrawCommand t = text("Zest", {100, 100}, {160, 80}, 28, Color::black());
+        t.text.halign = c.h;
+        t.text.valign = c.v;
+        Picture p = render({t}, Color::white());
+        int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (p.at(x, y) != kWhite) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        std::string where = "h" + std::to_string(int(c.h)) + " v" + std::to_string(int(c.v));
+        ASSERT_GE(x1, 0) << where << ": nothing drawn";
+        EXPECT_GE(x0, 20) << where;
+        EXPECT_LT(x1, 180) << where;
+        EXPECT_GE(y0, 60) << where;
+        EXPECT_LT(y1, 140) << where;
+        EXPECT_GT(x1 - x0, 40) << where;  // four letters at 28 px
+        float mid = (x0 + x1) / 2.f;
+        if (c.h == HAlign::Left) EXPECT_LT(x0, 26) << where;
+        if (c.h == HAlign::Center) EXPECT_NEAR(mid, 100, 4) << where;
+        if (c.h == HAlign::Right) EXPECT_GT(x1, 172) << where;
+        if (c.v == VAlign::Top) EXPECT_LT(y0, 72) << where;
+        if (c.v == VAlign::Bottom) EXPECT_GT(y1, 124) << where;
+    }
+}
+
+TEST_F(RenderTest, TextBreaksAtNewlinesAndWrapsAtTheBoxWidth) {
+    auto inkRows = [](const Picture& p, int& x0, int& x1) {
+        int rows = 0;
+        x0 = kSize, x1 = -1;
+        for (int y = 0; y < kSize; ++y) {
+            bool any = false;
+            for (int x = 0; x < kSize; ++x)
+                if (p.at(x, y) != kBlack) any = true, x0 = std::min(x0, x), x1 = std::max(x1, x);
+            rows += any;
+        }
+        return rows;
+    };
+    int x0, x1;
+    Picture one = render({text("one line", {100, 100}, {190, 190}, 20, Color::white())});
+    int oneRows = inkRows(one, x0, x1);
+    Picture two = render({text("one\nline", {100, 100}, {190, 190}, 20, Color::white())});
+    EXPECT_GT(inkRows(two, x0, x1), oneRows * 3 / 2);
+    Picture wrapped = render({text("a few words that cannot fit", {100, 100}, {80, 190}, 20, Color::white())});
+    EXPECT_GT(inkRows(wrapped, x0, x1), oneRows * 3);
+    EXPECT_GE(x0, 60);
+    EXPECT_LT(x1, 140);
+}
+
+TEST_F(RenderTest, MissingAndBrokenSpritesNameTheirFile) {
+    TempAssets assets;
+    assets.write("ui/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect");
+    assets.write("ui/notsvg.svg", "just some words");
+    struct Case {
+        std::string path, file, why;
+    };
+    for (const Case& c : {Case{"ui/missing", "ui/missing.svg", "does not exist"},
+                          Case{"ui/broken", "ui/broken.svg", "is not valid SVG"},
+                          Case{"ui/notsvg", "ui/notsvg.svg", "is not valid SVG"}}) {
+        auto info = eng::spriteInfo(c.path);
+        EXPECT_FALSE(info.exists) << c.path;
+        EXPECT_NE(info.error.find(assets.dir() + "/" + c.file), std::string::npos) << info.error;
+        EXPECT_NE(info.error.find(c.why), std::string::npos) << info.error;
+    }
+    auto& named = eng::namedSprites();
+    EXPECT_NE(std::find(named.begin(), named.end(), "ui/broken"), named.end());
+
+    // Drawn, a missing sprite is a magenta box, reported once however often it is drawn.
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    Picture p = render({quad("ui/missing", {100, 100}, {50, 50})});
+    render({quad("ui/missing", {100, 100}, {50, 50})});
+    eng::setLogSink({});
+    EXPECT_EQ(p.at(100, 100), (Px{255, 0, 255, 255}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("ui/missing.svg"), std::string::npos) << lines[0];
+}
+
+TEST(SpriteCatalogue, ShippedArtIsValidAtItsNativeSize) {
+    struct Case {
+        const char* path;
+        Vec2 size;
+    };
+    for (const Case& c : {Case{"sandbox/crate", {200, 200}}, Case{"sandbox/star", {200, 200}},
+                          Case{"ui/button", {360, 120}}, Case{"ui/panel", {800, 600}}}) {
+        auto info = eng::spriteInfo(c.path);
+        EXPECT_TRUE(info.exists) << info.error;
+        EXPECT_EQ(info.nativeSize, c.size) << c.path;
+    }
+}
+
+TEST(HeadlessPictures, AreDrawnOnlyWhenAskedAndAreBitIdentical) {
+    std::vector<DrawCommand> list = {
+        quad("", {320, 180}, {640, 360}, Color::rgb(0x9ed9f0)),
+        quad("ui/panel", {200, 180}, {300, 240}),
+        quad("sandbox/crate", {450, 120}, {120, 120}),
+        quad("emoji:⭐", {560, 280}, {80, 80}),
+        text("Zestoria!", {200, 150}, {260, 80}, 40, Color::rgb(0x5a3b1e)),
+    };
+    list[2].quad.rotation = 17;
+    DrawCommand radial = quad("sandbox/star", {450, 280}, {120, 120});
+    radial.quad.fill = FillMethod::Radial;
+    radial.quad.fillAmount = 0.6f;
+    list.push_back(radial);
+
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int run = 0; run < 2; ++run) {
+        eng::HeadlessOptions o;
+        o.width = 640;
+        o.height = 360;
+        auto backend = eng::makeHeadlessBackend(o);
+        EXPECT_EQ(backend->renderer(), nullptr);
+        backend->requestPicture(true);
+        auto* r = dynamic_cast<eng::SdlRenderer*>(backend->renderer());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->outputSize(), (Vec2{640, 360}));
+        for (int frame = 0; frame < 2; ++frame) {
+            r->draw(list, Color::black());
+            pictures.push_back(r->readPixels().rgba);
+        }
+        backend->requestPicture(false);
+        EXPECT_EQ(backend->renderer(), nullptr);
+    }
+    ASSERT_EQ(pictures[0].size(), size_t(640 * 360 * 4));
+    for (size_t i = 1; i < pictures.size(); ++i) EXPECT_TRUE(pictures[i] == pictures[0]) << "picture " << i;
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The game's two sound players.
+//
+// ControlAudio, the global player: made once before the first level, survives scene loads,
+// plays the music and the four interface sounds, owns the music and sound switches.
+// ControlAudioS, the per-level player: one in each level scene, plays that level's two
+// clips. Both play only while the sound switch is on.
+#pragma once
+#include <vector>
+
+#include "engine/engine.h"
+
+class ControlAudio : public eng::Component {
+public:
+    static ControlAudio* _instance;
+    static int inMusic;   // 1 on, 0 off
+    static int inSound;   // 1 on, 0 off
+    static void resetStatics();
+
+    // Authored.
+    eng::AudioSource* audioMusic = nullptr;
+    eng::AudioSource* audioSound = nullptr;
+    std::vector<eng::ClipPtr> mClip;  // 0 click, 1 number, 2 coins, 3 pass
+
+    void awake() override;
+
+    void btnMusic();
+    void btnSound();
+    void mSoundButton();
+    void mSoundNumber();
+    void mSoundCoins();
+    void mSoundPass();
+
+    // Builds the global player object with its sources and clips (not yet woken).
+    static eng::GameObject& create(eng::Engine& e);
+
+private:
+    void play(size_t index);
+};
+
+class ControlAudioS : public eng::Component {
+public:
+    static ControlAudioS* mAudio;
+    static void resetStatics();
+
+    // Authored.
+    eng::AudioSource* audioSound = nullptr;
+    std::vector<eng::ClipPtr> mClip;  // the level's clip 0 and clip 1
+
+    void start() override;
+
+    void btnSound0();
+    void btnSound1();
+    void stopAudio();
+
+    // Adds a per-level player with its two clips to a level scene.
+    static ControlAudioS& create(eng::Engine& e, eng::ClipPtr clip0, eng::ClipPtr clip1);
+
+private:
+    void play(size_t index);
+};
