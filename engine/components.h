@@ -72,6 +72,7 @@ public:
     Vec2 size{1, 1};
     Color color = Color::white();
     bool ellipse = false;
+    bool ui = false;           // draw among the UI (by layer) instead of the world
 };
 
 // ---------------------------------------------------------------- physics

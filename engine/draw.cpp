@@ -8,8 +8,9 @@ namespace eng {
 
 static bool drawsAsUI(const GameObject& o) {
     if (o.isUI()) return true;
-    auto* p = o.get<ParticleBurst>();
-    return p && p->ui;
+    if (auto* p = o.get<ParticleBurst>(); p && p->ui) return true;
+    auto* s = o.get<SpriteRenderer>();
+    return s && s->ui;
 }
 
 std::vector<GameObject*> Engine::drawOrder() const {

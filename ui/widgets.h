@@ -1,0 +1,53 @@
+// Building blocks for the game's screens: images, labels, buttons and modal panels in one
+// look, and the layers they draw on. Positions and sizes in canvas units.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace widgets {
+
+// Draw layers, lowest first. A panel's shade lies above everything of the level and the
+// header, so while a panel is open no press reaches the puzzle under it.
+constexpr int kLayerLevel = 0;
+constexpr int kLayerHeader = 100;
+constexpr int kLayerPanel = 200;
+constexpr int kLayerAds = 300;
+constexpr int kLayerNotice = 400;
+
+// The shared palette.
+namespace palette {
+constexpr eng::Color ink = eng::Color::rgb(0x2d3a4a);
+constexpr eng::Color cream = eng::Color::rgb(0xfff7e8);
+constexpr eng::Color orange = eng::Color::rgb(0xff8a3d);
+constexpr eng::Color yellow = eng::Color::rgb(0xffd23f);
+constexpr eng::Color blue = eng::Color::rgb(0x4aa3df);
+constexpr eng::Color green = eng::Color::rgb(0x5cc16a);
+constexpr eng::Color red = eng::Color::rgb(0xef5b5b);
+constexpr eng::Color grey = eng::Color::rgb(0x9aa5b1);
+constexpr eng::Color shade = eng::Color{0.07f, 0.09f, 0.13f, 0.6f};
+constexpr eng::Color white = eng::Color::white();
+}  // namespace palette
+
+// A UI image. An empty sprite is a plain colour.
+eng::GameObject& image(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                       eng::Vec2 size, const std::string& sprite, eng::Color color = eng::Color::white());
+
+// A text label that takes no hits.
+eng::GameObject& label(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                       eng::Vec2 size, const std::string& text, float fontSize,
+                       eng::Color color = palette::ink, bool bold = true);
+
+// A button: an image that clicks. Bind it with obj.get<eng::Button>()->bind(script, &T::op)
+// or pass onClick. Its label, when text is not empty, is the child "label".
+eng::GameObject& button(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                        eng::Vec2 size, const std::string& sprite, const std::string& text = "",
+                        std::function<void()> onClick = {});
+
+// A modal panel, hidden: a full-screen shade that takes every hit (the object returned,
+// named name), with a card of the given size in the middle (the child "card") and a title.
+eng::GameObject& modalPanel(eng::Engine& e, const std::string& name, eng::Vec2 cardSize, const std::string& title,
+                            int layer = kLayerPanel);
+
+}  // namespace widgets
