@@ -85,6 +85,8 @@ public:
     const std::string& sceneName() const { return mSceneName; }
 
     // ---- objects
+    // Objects made by a scene builder wake when the builder is done; objects made later
+    // (outside instantiate) wake at the start of the next frame.
     GameObject& create(const std::string& name, GameObject* parent = nullptr);
     // A UI object: a rectangle of size canvas units, anchored in its parent (the canvas,
     // 1920x1080 centred on the world origin, when parent is null).

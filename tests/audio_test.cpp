@@ -2,10 +2,15 @@
 // device's audible/muted bookkeeping (through real AudioSources), and the SDL_mixer device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/backend/sdl2/audio_mixer.h"
