@@ -2,8 +2,9 @@
 //
 // A source has a mute flag. playOneShot starts a clip once on top of whatever the source
 // is already playing; a muted source plays it silently (as a muted speaker would), so
-// unmuting does not bring back sounds that were started while muted. stop() ends every
-// clip of the source. A source may also hold one looping clip (the music).
+// unmuting does not bring back sounds that were started while muted. A looping clip (the
+// music) follows the mute flag both ways: unmuting a source makes its loop heard again.
+// stop() ends every clip of the source.
 #pragma once
 #include <cstdint>
 #include <memory>
