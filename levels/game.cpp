@@ -1,5 +1,7 @@
 #include "levels/game.h"
 
+#include "levels/level.h"
+
 #include "core/control_data.h"
 #include "core/control_games.h"
 #include "ui/control_audio.h"
@@ -12,6 +14,7 @@ const char* const kFirstScene = "SceneSandbox";
 
 void registerScenes(eng::Engine& e) {
     e.registerScene("SceneSandbox", buildSandbox);
+    for (const level::Definition* d : level::all()) e.registerScene(d->sceneName(), d->build);
 }
 
 void resetStatics() {
@@ -24,3 +27,20 @@ void resetStatics() {
 void createLongLivedObjects(eng::Engine& e) { ControlAudio::create(e); }
 
 }  // namespace game
+
+namespace level {
+
+// Every level, in scene order. A new level adds its Definition here (and nothing else).
+const std::vector<const Definition*>& all() {
+    static const std::vector<const Definition*> list = {
+    };
+    return list;
+}
+
+const Definition* byScene(int scene) {
+    for (const Definition* d : all())
+        if (d->scene == scene) return d;
+    return nullptr;
+}
+
+}  // namespace level

@@ -58,8 +58,8 @@ std::string str(Px p) {
 class TempAssets {
 public:
     TempAssets() {
-        mDir = std::filesystem::temp_directory_path() /
-               ("zestoria-render-" + std::to_string(std::rand()) + "-" + std::to_string(::getpid()));
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zestoria-render-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) mDir = tmpl;
         std::filesystem::create_directories(mDir / "ui");
         eng::platform::setAssetRoot(mDir.string());
     }
@@ -105,7 +105,8 @@ TEST_F(RenderTest, SolidQuadsCoverTheirPixelsAndBlendByAlpha) {
     // 40x40 centred on (50, 50): pixels 30..69 both ways.
     Picture p = render({quad("", {50, 50}, {40, 40}, Color::rgb(0xff0000)),
                         quad("", {80, 80}, {40, 40}, Color{1, 1, 1, 0.5f}),
-                        quad("", {150, 150}, {20, 20}, Color{0.2f, 0.4f, 0.6f, 1})});
+                        quad("", {150, 150}, {20, 20}, Color{0.2f, 0.4f, 0.6f, 1}),
+                        quad("", {150.7f, 50.2f}, {20, 20}, Color::white())});
     ASSERT_EQ(p.width, kSize);
     EXPECT_TRUE(near(p.at(30, 30), {255, 0, 0, 255})) << str(p.at(30, 30));
     EXPECT_TRUE(near(p.at(59, 59), {255, 0, 0, 255}));
@@ -116,6 +117,16 @@ TEST_F(RenderTest, SolidQuadsCoverTheirPixelsAndBlendByAlpha) {
     EXPECT_TRUE(near(p.at(95, 95), {128, 128, 128, 255})) << str(p.at(95, 95));
     EXPECT_EQ(p.at(100, 100), kBlack);
     EXPECT_TRUE(near(p.at(150, 150), {51, 102, 153, 255})) << str(p.at(150, 150));
+    // Off the pixel grid, a quad covers the pixels whose centres it contains: x 140.7..160.7
+    // is pixels 141..160, y 40.2..60.2 is pixels 40..59.
+    EXPECT_EQ(p.at(140, 50), kBlack);
+    EXPECT_EQ(p.at(141, 50), kWhite);
+    EXPECT_EQ(p.at(160, 50), kWhite);
+    EXPECT_EQ(p.at(161, 50), kBlack);
+    EXPECT_EQ(p.at(150, 39), kBlack);
+    EXPECT_EQ(p.at(150, 40), kWhite);
+    EXPECT_EQ(p.at(150, 59), kWhite);
+    EXPECT_EQ(p.at(150, 60), kBlack);
 }
 
 TEST_F(RenderTest, FillsKeepTheDocumentedPart) {
@@ -194,7 +205,8 @@ TEST_F(RenderTest, RotationIsCounterClockwiseAboutTheCentre) {
 TEST_F(RenderTest, SvgSpritesStretchToTheQuadAndTakeTheTint) {
     TempAssets assets;
     assets.write("ui/two.svg",
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" "
+                 "viewBox=\"0 0 100 50\" preserveAspectRatio=\"xMidYMid meet\">"
                  "<rect width=\"50\" height=\"50\" fill=\"#ff8000\"/>"
                  "<rect x=\"50\" width=\"50\" height=\"50\" fill=\"#ffffff\"/></svg>");
     auto info = eng::spriteInfo("ui/two");
@@ -203,7 +215,8 @@ TEST_F(RenderTest, SvgSpritesStretchToTheQuadAndTakeTheTint) {
 
     // Drawn at 60x120, twice its native aspect: the colours still reach every corner.
     Picture p = render({quad("ui/two", {50, 100}, {60, 120}),
-                        quad("ui/two", {150, 100}, {60, 120}, Color{0.5f, 1, 1, 1})});
+                        quad("ui/two", {150, 100}, {60, 120}, Color{0.5f, 1, 1, 1}),
+                        quad("ui/two", {100, 180}, {40, 20}, Color{1, 1, 1, 0.5f})});
     EXPECT_TRUE(near(p.at(24, 44), {255, 128, 0, 255}, 4)) << str(p.at(24, 44));
     EXPECT_TRUE(near(p.at(24, 155), {255, 128, 0, 255}, 4)) << str(p.at(24, 155));
     EXPECT_TRUE(near(p.at(75, 44), kWhite, 4)) << str(p.at(75, 44));
@@ -212,6 +225,9 @@ TEST_F(RenderTest, SvgSpritesStretchToTheQuadAndTakeTheTint) {
     // Tinted copy: white becomes the tint, orange is multiplied by it.
     EXPECT_TRUE(near(p.at(175, 100), {128, 255, 255, 255}, 4)) << str(p.at(175, 100));
     EXPECT_TRUE(near(p.at(125, 100), {128, 128, 0, 255}, 4)) << str(p.at(125, 100));
+    // Half-transparent copy over black.
+    EXPECT_TRUE(near(p.at(90, 180), {128, 64, 0, 255}, 4)) << str(p.at(90, 180));
+    EXPECT_TRUE(near(p.at(110, 180), {128, 128, 128, 255}, 4)) << str(p.at(110, 180));
 }
 
 TEST_F(RenderTest, EmojiDrawInColour) {
@@ -259,11 +275,17 @@ TEST_F(RenderTest, TextStaysInItsBoxAndFollowsAlignment) {
         EXPECT_LT(y1, 140) << where;
         EXPECT_GT(x1 - x0, 40) << where;  // four letters at 28 px
         float mid = (x0 + x1) / 2.f;
-        if (c.h == HAlign::Left) EXPECT_LT(x0, 26) << where;
-        if (c.h == HAlign::Center) EXPECT_NEAR(mid, 100, 4) << where;
-        if (c.h == HAlign::Right) EXPECT_GT(x1, 172) << where;
-        if (c.v == VAlign::Top) EXPECT_LT(y0, 72) << where;
-        if (c.v == VAlign::Bottom) EXPECT_GT(y1, 124) << where;
+        float midY = (y0 + y1) / 2.f;
+        switch (c.h) {
+        case HAlign::Left: EXPECT_LT(x0, 26) << where; break;
+        case HAlign::Center: EXPECT_NEAR(mid, 100, 4) << where; break;
+        case HAlign::Right: EXPECT_GT(x1, 172) << where; break;
+        }
+        switch (c.v) {
+        case VAlign::Top: EXPECT_LT(y0, 72) << where; break;
+        case VAlign::Middle: EXPECT_NEAR(midY, 100, 8) << where; break;
+        case VAlign::Bottom: EXPECT_GT(y1, 124) << where; break;
+        }
     }
 }
 

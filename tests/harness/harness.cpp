@@ -85,15 +85,7 @@ bool Run::until(const std::function<bool()>& pred, float maxSeconds) {
 
 eng::GameObject* Run::find(const std::string& name) const { return mEngine->find(name); }
 
-eng::GameObject& Run::obj(const std::string& name) const {
-    eng::GameObject* o = mEngine->find(name);
-    if (!o) throw std::runtime_error("no object named '" + name + "' in scene " + mEngine->sceneName());
-    return *o;
-}
-
-eng::Vec2 Run::screenOf(const std::string& name) const { return mEngine->screenPointOf(obj(name)); }
-
-std::string Run::topAt(const std::string& name) const {
+std::string Run::topAt(const std::string& name) {
     eng::GameObject* hit = mEngine->hitTest(screenOf(name));
     return hit ? hit->name : "";
 }
@@ -113,7 +105,7 @@ void Run::pointerUp(eng::Vec2 s) {
 void Run::pointerUp() { pointerUp(mPointer); }
 
 void Run::press(const std::string& name) {
-    eng::GameObject& o = obj(name);
+    eng::GameObject& o = obj(name);  // throws when missing
     eng::Vec2 at = mEngine->screenPointOf(o);
     eng::GameObject* hit = mEngine->hitTest(at);
     if (hit != &o)

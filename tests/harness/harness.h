@@ -16,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
+#include "levels/level.h"
 
 namespace harness {
 
@@ -26,50 +27,43 @@ struct RunOptions {
     float frameSeconds = 1.f / 60.f;
 };
 
-class Run {
+class Run : public level::Player {
 public:
     explicit Run(RunOptions options = {});
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    eng::Engine& engine() { return *mEngine; }
+    eng::Engine& engine() override { return *mEngine; }
     // Loads a scene at once (the first load also wakes the long-lived objects).
     void load(const std::string& scene);
 
     // ---- time, at the fixed frame time
-    void frames(int n = 1);
-    void seconds(float s);                     // real seconds (frames at the fixed frame time)
+    void frames(int n = 1) override;
+    void seconds(float s) override;                     // real seconds (frames at the fixed frame time)
     // Runs frames until pred() holds or maxSeconds of real frame time pass; false on timeout.
-    bool until(const std::function<bool()>& pred, float maxSeconds = 10);
+    bool until(const std::function<bool()>& pred, float maxSeconds = 10) override;
 
     // ---- objects
     eng::GameObject* find(const std::string& name) const;
-    eng::GameObject& obj(const std::string& name) const;   // fails the test when missing
     template <class T>
-    T& comp(const std::string& name) const {
-        T* c = obj(name).get<T>();
-        if (!c) throw std::runtime_error("object '" + name + "' has no such component");
-        return *c;
-    }
-    eng::Vec2 screenOf(const std::string& name) const;
-    eng::Vec2 screenOfWorld(eng::Vec2 world) const { return mEngine->worldToScreen(world); }
+    T& comp(const std::string& name) { return script<T>(name); }
 
     // ---- pointer (screen pixels, y up). Each call runs the frames it says.
-    void pointerDown(eng::Vec2 screen);        // one frame
-    void pointerMove(eng::Vec2 screen);        // one frame
+    void pointerDown(eng::Vec2 screen) override;        // one frame
+    void pointerMove(eng::Vec2 screen) override;        // one frame
     void pointerUp(eng::Vec2 screen);          // one frame
     void pointerUp();                          // where the pointer is
     // Press on an object where a player would (fails the test if something else is on top).
-    void press(const std::string& name);
-    void release() { pointerUp(); }
-    void tap(const std::string& name);         // press, one frame, release
-    void tapAt(eng::Vec2 screen);
+    void press(const std::string& name) override;
+    void release() override { pointerUp(); }
+    void tap(const std::string& name) override;         // press, one frame, release
+    void tapAt(eng::Vec2 screen) override;
     // Press on the object, move through the world points (framesPerStep frames each),
     // release at the last.
-    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& worldPath, int framesPerStep = 4);
+    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& worldPath, int framesPerStep = 4) override;
     // What a press at the object's place would reach ("" when nothing).
-    std::string topAt(const std::string& name) const;
+    std::string topAt(const std::string& name);
 
     // ---- what came out
     eng::RecordingAudioDevice& audio() { return mAudio; }

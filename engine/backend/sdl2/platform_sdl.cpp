@@ -44,7 +44,8 @@ std::string defaultRoot() {
 std::string assetRoot() {
     std::lock_guard lock(rootMutex());
     if (!rootOverride().empty()) return rootOverride();
-    return defaultRoot();
+    static const std::string root = defaultRoot();  // looked up once: sprites ask every frame
+    return root;
 }
 
 void setAssetRoot(const std::string& dir) {

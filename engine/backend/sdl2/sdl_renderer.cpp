@@ -269,7 +269,10 @@ struct SdlRenderer::Impl {
         }
         std::vector<int> idx;
         for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
-        if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255), SDL_SetTextureAlphaMod(tex, 255);
+        if (tex) {  // the vertex colour does the tinting here
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
     }

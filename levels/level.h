@@ -1,0 +1,67 @@
+// What a level file exports: one Definition — its scene, how to build it, and how to play
+// it to the win (its walkthrough), through the same pointer routing a player uses.
+//
+// A walkthrough runs from the moment the scene has loaded and ends with the press that
+// reports the win (the header then takes over). It may look at the scene to react where
+// the level is random (which cup hides the target, where the bombs drift), but it only
+// acts by pressing, dragging, releasing and waiting.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace level {
+
+// What a walkthrough can do. The test harness plays it headless; other drivers (the
+// benchmarks, the play-through test) use the same interface.
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual eng::Engine& engine() = 0;
+    // Press and release on a named object where a player would (its collider or rectangle).
+    virtual void tap(const std::string& name) = 0;
+    virtual void press(const std::string& name) = 0;
+    virtual void release() = 0;
+    // Pointer at screen pixels (y up).
+    virtual void tapAt(eng::Vec2 screen) = 0;
+    virtual void pointerDown(eng::Vec2 screen) = 0;
+    virtual void pointerMove(eng::Vec2 screen) = 0;
+    // Press on the object, move through the world points (framesPerStep frames each),
+    // release at the last.
+    virtual void dragAlong(const std::string& name, const std::vector<eng::Vec2>& worldPath,
+                           int framesPerStep = 4) = 0;
+    virtual void frames(int n = 1) = 0;
+    virtual void seconds(float s) = 0;   // real seconds of frames
+    // Runs frames until pred() holds; false if maxSeconds of frames pass first.
+    virtual bool until(const std::function<bool()>& pred, float maxSeconds = 10) = 0;
+
+    eng::GameObject& obj(const std::string& name) {
+        eng::GameObject* o = engine().find(name);
+        if (!o) throw std::runtime_error("no object named '" + name + "'");
+        return *o;
+    }
+    template <class T>
+    T& script(const std::string& name) {
+        T* c = obj(name).get<T>();
+        if (!c) throw std::runtime_error("object '" + name + "' has no such script");
+        return *c;
+    }
+    eng::Vec2 screenOf(const std::string& name) { return engine().screenPointOf(obj(name)); }
+    eng::Vec2 screenOfWorld(eng::Vec2 w) { return engine().worldToScreen(w); }
+};
+
+struct Definition {
+    int scene = 0;                                  // the scene is "GS" + scene
+    std::function<void(eng::Engine&)> build;        // authors the scene
+    std::function<void(Player&)> solve;             // plays it to the win press
+    std::function<void(Player&)> lose;              // the tempting wrong move (levels that can be lost)
+    std::string sceneName() const { return "GS" + std::to_string(scene); }
+};
+
+// Every level that exists, in scene order (levels/game.cpp).
+const std::vector<const Definition*>& all();
+const Definition* byScene(int scene);
+
+}  // namespace level
