@@ -1,0 +1,63 @@
+// Every level played to its win by its own walkthrough, through the real pointer routing,
+// one test entry per level; levels that can be lost also play their tempting wrong move.
+#include <gtest/gtest.h>
+
+#include "core/control_data.h"
+#include "core/control_games.h"
+#include "levels/level.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+int levelOfScene(int scene) {
+    for (size_t i = 0; i < ControlData::arrLevelScene.size(); ++i)
+        if (ControlData::arrLevelScene[i] == scene) return int(i) + 1;
+    return 0;
+}
+
+// Opens the level as the menu does: the current level set, its scene loaded.
+void openLevel(harness::Run& run, int level) {
+    ControlGames::mLevel = level;
+    run.load("GS" + std::to_string(ControlData::sceneOfLevel(level)));
+    run.frames(2);
+}
+
+class Walkthrough : public ::testing::TestWithParam<const level::Definition*> {};
+
+std::string nameOf(const ::testing::TestParamInfo<const level::Definition*>& info) {
+    return info.param->sceneName();
+}
+
+}  // namespace
+
+TEST_P(Walkthrough, SolvesTheLevel) {
+    const level::Definition& def = *GetParam();
+    ASSERT_TRUE(def.solve) << def.sceneName() << " has no walkthrough";
+    int lv = levelOfScene(def.scene);
+    harness::Run run{harness::RunOptions{.seed = 7}};
+    openLevel(run, lv);
+    ASSERT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
+    def.solve(run);
+    EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN) << "the walkthrough's last press reports the win";
+    run.seconds(0.6f);
+    EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_WIN_PERFECT);
+    if (lv < ControlGames::LEVEL_AMOUNT) EXPECT_EQ(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
+}
+
+TEST_P(Walkthrough, TheWrongMoveLosesAndReplays) {
+    const level::Definition& def = *GetParam();
+    if (!def.lose) GTEST_SKIP() << def.sceneName() << " cannot be lost";
+    int lv = levelOfScene(def.scene);
+    harness::Run run{harness::RunOptions{.seed = 7}};
+    openLevel(run, lv);
+    def.lose(run);
+    EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_LOSE);
+    run.seconds(2.8f);
+    EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_LOSE) << "the replay waits 3 s";
+    run.seconds(0.6f);
+    EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY) << "the level was loaded again";
+    EXPECT_EQ(run.engine().sceneName(), def.sceneName());
+    EXPECT_EQ(ControlData::getLevelStatus(lv), lv == 1 ? 1 : 0) << "a loss records nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Walkthrough, ::testing::ValuesIn(level::all()), nameOf);
