@@ -13,6 +13,9 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "levels/game.h"
+#include "services/ads_provider.h"
+#include "services/house_ads.h"
+#include "services/notifications.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
     game::registerScenes(engine);
     if (opts->listScenes) {
         for (auto& name : engine.sceneNames()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (opts->listNotifications) {
+        std::string dir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
+        std::fputs(notify::FileNotificationService::listing(dir, notify::now()).c_str(), stdout);
         return 0;
     }
     std::string first = opts->scene.empty() ? game::kFirstScene : opts->scene;
@@ -61,6 +69,20 @@ int main(int argc, char** argv) {
     std::string dataDir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
     eng::settings().open(dataDir);
 
+    // The services the long-lived objects reach: reminders kept beside the settings, and ads.
+    std::unique_ptr<notify::FileNotificationService> reminders;
+    if (!dataDir.empty()) {
+        reminders = std::make_unique<notify::FileNotificationService>(dataDir);
+        notify::setService(reminders.get());
+    }
+    std::unique_ptr<ads::AdsProvider> adsProvider;
+    switch (opts->adsMode()) {
+        case app::AdsMode::House: adsProvider = std::make_unique<ads::HouseAdsProvider>(engine); break;
+        case app::AdsMode::NoFill: adsProvider = std::make_unique<ads::NoFillAdsProvider>(); break;
+        case app::AdsMode::Off: break;
+    }
+    ads::setProvider(adsProvider.get());
+
     game::createLongLivedObjects(engine);
     engine.loadScene(first);
 
@@ -82,6 +104,8 @@ int main(int argc, char** argv) {
             backend->present();
         }
     }
+    ads::setProvider(nullptr);
+    notify::setService(nullptr);
     eng::setAudioDevice(nullptr);
     return 0;
 }

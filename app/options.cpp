@@ -26,6 +26,9 @@ const char* usageText() {
            "  --data-dir DIR      keep progress in DIR\n"
            "  --window WxH        window size in pixels\n"
            "  --fullscreen        start fullscreen (F11 toggles)\n"
+           "  --ads MODE          house (the default), nofill or off (the default headless)\n"
+           "  --list-notifications\n"
+           "                      print the reminders scheduled in the data directory and exit\n"
            "  --help              show this text\n";
 }
 
@@ -77,6 +80,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--ads") {
+            if (!value(v)) return std::nullopt;
+            if (v == "house") o.ads = AdsMode::House;
+            else if (v == "nofill") o.ads = AdsMode::NoFill;
+            else if (v == "off") o.ads = AdsMode::Off;
+            else {
+                error = "--ads needs house, nofill or off, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--list-notifications") {
+            o.listNotifications = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

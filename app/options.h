@@ -7,6 +7,9 @@
 
 namespace app {
 
+// Which ads the game shows: its own house ads, an ad network with nothing to offer, or none.
+enum class AdsMode { House, NoFill, Off };
+
 struct Options {
     std::string scene;          // --scene NAME: start there (after the long-lived objects)
     bool listScenes = false;    // --list-scenes
@@ -18,6 +21,12 @@ struct Options {
     int width = 0, height = 0;  // --window WxH
     bool fullscreen = false;    // --fullscreen
     bool help = false;          // --help
+    // --ads house|nofill|off. Unset: house in a window, off when headless (so scripted
+    // runs and pictures show only what they ask for).
+    std::optional<AdsMode> ads;
+    bool listNotifications = false;  // --list-notifications
+
+    AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Off : AdsMode::House); }
 };
 
 // Parses argv; on a bad option or value, returns nullopt and sets error to a short message.

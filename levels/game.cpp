@@ -5,17 +5,56 @@
 
 #include "core/control_data.h"
 #include "core/control_games.h"
+#include "services/ads_manager.h"
+#include "services/notifications.h"
 #include "ui/control_audio.h"
+#include "ui/menu.h"
+#include "ui/rate_scene.h"
 
 namespace game {
 
 void buildSandbox(eng::Engine& e);  // levels/sandbox.cpp
 
-const char* const kFirstScene = "SceneSandbox";
+const char* const kFirstScene = "SceneStart";
+
+namespace {
+
+// The start scene: makes the long-lived objects and goes on to the menu.
+class StartUp : public eng::Component {
+public:
+    void update() override { gameObject().owner().loadScene("SceneMenu"); }
+};
+
+void buildStart(eng::Engine& e) {
+    createLongLivedObjects(e);
+    eng::GameObject& cam = e.create("camera");
+    cam.add<eng::Camera>()->background = eng::Color::rgb(0xbfe6f5);
+    e.create("startup").add<StartUp>();
+}
+
+struct Shell {
+    const char* name;
+    void (*build)(eng::Engine&);
+};
+// The scenes that are not levels.
+const Shell kShellScenes[] = {
+    {"SceneStart", buildStart},
+    {"SceneSandbox", buildSandbox},
+    {"SceneMenu", buildMenuScene},
+    {"SceneRate", buildRateScene},
+};
+}  // namespace
 
 void registerScenes(eng::Engine& e) {
-    e.registerScene("SceneSandbox", buildSandbox);
+    for (const Shell& s : kShellScenes) e.registerScene(s.name, s.build);
     for (const level::Definition* d : level::all()) e.registerScene(d->sceneName(), d->build);
+}
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> out;
+    for (const Shell& s : kShellScenes) out.push_back(s.name);
+    for (const level::Definition* d : level::all()) out.push_back(d->sceneName());
+    return out;
 }
 
 void resetStatics() {
@@ -23,9 +62,15 @@ void resetStatics() {
     ControlGames::resetStatics();
     ControlAudio::resetStatics();
     ControlAudioS::resetStatics();
+    AdsManager::resetStatics();
+    NotificationsManager::resetStatics();
 }
 
-void createLongLivedObjects(eng::Engine& e) { ControlAudio::create(e); }
+void createLongLivedObjects(eng::Engine& e) {
+    ControlAudio::create(e);
+    AdsManager::create(e);
+    NotificationsManager::create(e);
+}
 
 }  // namespace game
 

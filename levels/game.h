@@ -1,5 +1,8 @@
 // The game's scene list and the things every run sets up, in one explicit place.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -9,6 +12,9 @@ extern const char* const kFirstScene;
 
 // Registers every scene of the game with the engine (the one list of scenes).
 void registerScenes(eng::Engine& e);
+
+// The names registerScenes registers, without making anything.
+std::vector<std::string> sceneNames();
 
 // Puts every static field of the game back to its program-start value.
 void resetStatics();

@@ -52,11 +52,13 @@ public:
     eng::Vec2 screenOfWorld(eng::Vec2 w) { return engine().worldToScreen(w); }
 };
 
+// Plain function pointers, so that every Definition is ready before any other static is
+// made (the test lists read them while registering).
 struct Definition {
-    int scene = 0;                                  // the scene is "GS" + scene
-    std::function<void(eng::Engine&)> build;        // authors the scene
-    std::function<void(Player&)> solve;             // plays it to the win press
-    std::function<void(Player&)> lose;              // the tempting wrong move (levels that can be lost)
+    int scene = 0;                          // the scene is "GS" + scene
+    void (*build)(eng::Engine&) = nullptr;  // authors the scene
+    void (*solve)(Player&) = nullptr;       // plays it to the win press
+    void (*lose)(Player&) = nullptr;        // the tempting wrong move (levels that can be lost)
     std::string sceneName() const { return "GS" + std::to_string(scene); }
 };
 

@@ -2,6 +2,15 @@
 // banner at the bottom, an interstitial when the player leaves a level (at most one per
 // `delay` seconds of game time) and rewarded videos that grant a hint or a skip. The
 // identifiers and the interval are build settings (CMake cache variables).
+//
+// Every operation goes to ads::provider(); with no provider (ads off) each one does
+// nothing, isHaveReward() and showRewardAdsVideo() answer false.
+//
+// Callers: the in-level header, through Instance(): showBanner / hideBanner at its start,
+// showFullAds on back, replay and next, isHaveReward and showRewardAdsVideo from the video
+// button, and it clears isRewardsAds when it grants the reward. The manager itself runs the
+// provider's update() once a frame (real seconds), which is where the provider delivers the
+// rewarded-video notifications, so the reward flag is only ever set on the main thread.
 #pragma once
 #include <string>
 
@@ -12,6 +21,8 @@ public:
     static AdsManager* _instance;
     static bool isRewardsAds;   // set when a rewarded video paid out; the header clears it
     static AdsManager* Instance() { return _instance; }
+    // Program-start values: no instance, no reward, and no provider installed (so that a
+    // test's provider never outlives its test).
     static void resetStatics();
 
     // Build settings.
@@ -19,16 +30,26 @@ public:
     std::string idBannerAndroid;
     std::string idFullAndroid, idFullIos;
     std::string idRewardAndroid, idRewardIos;
-    std::string os = "android";
-    int delay = 30;  // seconds between interstitials
+    std::string os = "android";  // exactly "android" selects the Android unit ids
+    int delay = 30;              // least seconds of game time between interstitials
 
+    // A later copy removes itself at once; the first initialises the provider with ID and
+    // survives scene loads.
     void awake() override;
+    // Loads an interstitial, a banner (hidden at once) and a rewarded video, subscribes to
+    // the rewarded video, and calls showBanner after 1 s of game time.
     void start() override;
+    // Counts the interval down in game time (below 0 freely) and runs the provider.
     void update() override;
 
+    // Shows the banner, except on early levels: while the highest unlocked level is 2 or
+    // less and the current level is below 3 it leaves the banner as it is.
     void showBanner();
     void hideBanner();
+    // Shows a loaded interstitial once the interval has passed; one not loaded is loaded
+    // afresh (and shows at a later call).
     void showFullAds();
+    // Shows a loaded rewarded video (true), or starts loading one (false).
     bool showRewardAdsVideo();
     bool isHaveReward();
 
@@ -38,7 +59,9 @@ public:
     float timeUntilNextAd() const { return timeUpdateAds; }
 
 private:
+    void loadFullAds();
     void loadRewardVideo();
     int timeBetweenShowAds = 0;
     float timeUpdateAds = 0;
+    bool rewardedTaken = false;  // the provider's rewarded-video object is subscribed to
 };

@@ -28,7 +28,8 @@ public:
     virtual bool isInterstitialLoaded() const = 0;
     virtual void showInterstitial() = 0;
     // Rewarded video: a single object with three notifications, delivered on the main
-    // thread in a later frame.
+    // thread (from update, or from the provider's own input handling), never from inside
+    // one of the calls above.
     struct RewardedEvents {
         std::function<void()> rewarded, closed, failedToLoad;
     };
@@ -36,8 +37,10 @@ public:
     virtual void loadRewarded(const std::string& unitId) = 0;
     virtual bool isRewardedLoaded() const = 0;
     virtual void showRewarded() = 0;
-    // Called once a frame with real seconds (loads take a while; screens count down).
+    // Called once a frame by the advertising manager with real seconds (loads take a
+    // while; screens count down on real time, whatever the game's time scale).
     virtual void update(float realSeconds) {}
+    // Asking to show something that is not loaded does nothing; no call ever fails loudly.
 };
 
 // Records every call; loads finish when the test says so.
@@ -74,7 +77,8 @@ public:
     int count(const std::string& call) const;
 };
 
-// The provider the game uses; the manager reads it at start. Null means no ads at all.
+// The provider the game uses; the manager asks it on every operation. Null means no ads at
+// all. Not owned: whoever installs a provider keeps it alive while it is installed.
 AdsProvider* provider();
 void setProvider(AdsProvider* p);
 

@@ -97,6 +97,5 @@ TEST_F(GameControlTest, StopEffectWinCancelsPendingCallsAndSendSceneGoesToTheMen
     EXPECT_EQ(n, 0);
     games->sendScene();
     run.frames(1);
-    EXPECT_EQ(run.engine().sceneName(), "GSTest") << "no menu scene yet: the engine keeps the level";
-    EXPECT_FALSE(run.log().empty());
+    EXPECT_EQ(run.engine().sceneName(), "SceneMenu");
 }

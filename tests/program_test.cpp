@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "engine/render.h"
+#include "services/notifications.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -44,6 +45,14 @@ TEST(Options, BadOptionsAndValuesAreRefused) {
              {{"--seed", "-1"}, false},
              {{"--scene", "--headless"}, false},
              {{"--bogus"}, false},
+             {{"--ads", "house"}, true},
+             {{"--ads", "nofill"}, true},
+             {{"--ads", "off", "--headless"}, true},
+             {{"--list-notifications"}, true},
+             {{"--ads"}, false},
+             {{"--ads", "House"}, false},
+             {{"--ads", ""}, false},
+             {{"--ads", "none"}, false},
          }) {
         std::string err;
         auto o = app::parseOptions(c.args, err);
@@ -56,8 +65,24 @@ TEST(Options, BadOptionsAndValuesAreRefused) {
     EXPECT_EQ(shot->frames, 1) << "a screenshot alone is taken after one frame";
 }
 
+TEST(Options, AdsAreHouseAdsUnlessHeadless) {
+    struct Case { std::vector<std::string> args; app::AdsMode mode; };
+    for (const Case& c : std::vector<Case>{
+             {{}, app::AdsMode::House},
+             {{"--headless"}, app::AdsMode::Off},
+             {{"--headless", "--ads", "house"}, app::AdsMode::House},
+             {{"--ads", "nofill"}, app::AdsMode::NoFill},
+             {{"--ads", "off"}, app::AdsMode::Off},
+         }) {
+        std::string err;
+        auto o = app::parseOptions(c.args, err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_EQ(o->adsMode(), c.mode) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(Program, ABadOptionPrintsUsageAndExitsWithStatusTwo) {
-    for (const char* args : {"--frames nope", "--what", "--scene NoSuchScene --headless"}) {
+    for (const char* args : {"--frames nope", "--what", "--scene NoSuchScene --headless", "--ads maybe"}) {
         Result r = runProgram(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.out.find("zestoria:"), std::string::npos) << r.out;
@@ -69,6 +94,31 @@ TEST(Program, ListsItsScenes) {
     Result r = runProgram("--list-scenes");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("SceneSandbox"), std::string::npos);
+}
+
+TEST(Program, ListsTheRemindersOfItsDataDirectory) {
+    std::string dir = harness::makeTempDir();
+    Result none = runProgram("--list-notifications --data-dir " + dir);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_NE(none.out.find("0 scheduled, 0 shown"), std::string::npos) << none.out;
+
+    // A launch 30 hours ago: its first reminder has been shown, seven are still to come.
+    notify::FileNotificationService file(dir);
+    notify::setService(&file);
+    notify::setClock([] { return std::chrono::time_point_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now() - std::chrono::hours(30)); });
+    NotificationsManager::CreatNotifyChannel();
+    NotificationsManager::ShowNotifications();
+    NotificationsManager::resetStatics();
+    Result r = runProgram("--list-notifications --data-dir " + dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("channel notify_1 \"Default Channel\" importance 4 visibility 1 \"Generic notifications\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("shown     notify_1 \"Zestoria\" \"Hey you, I NEED SOME HELP !\""), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("7 scheduled, 1 shown"), std::string::npos) << r.out;
+    harness::removeTree(dir);
 }
 
 TEST(Program, WritesAHeadlessScreenshot) {

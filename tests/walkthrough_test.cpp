@@ -34,7 +34,7 @@ TEST_P(Walkthrough, SolvesTheLevel) {
     const level::Definition& def = *GetParam();
     ASSERT_TRUE(def.solve) << def.sceneName() << " has no walkthrough";
     int lv = levelOfScene(def.scene);
-    harness::Run run{harness::RunOptions{.seed = 7}};
+    harness::Run run{harness::RunOptions{.seed = 7, .longLived = true, .dataDir = {}}};
     openLevel(run, lv);
     ASSERT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
     def.solve(run);
@@ -44,11 +44,19 @@ TEST_P(Walkthrough, SolvesTheLevel) {
     if (lv < ControlGames::LEVEL_AMOUNT) EXPECT_EQ(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
 }
 
-TEST_P(Walkthrough, TheWrongMoveLosesAndReplays) {
+class WrongMove : public Walkthrough {};
+
+std::vector<const level::Definition*> losable() {
+    std::vector<const level::Definition*> out;
+    for (const level::Definition* d : level::all())
+        if (d->lose) out.push_back(d);
+    return out;
+}
+
+TEST_P(WrongMove, LosesAndReplays) {
     const level::Definition& def = *GetParam();
-    if (!def.lose) GTEST_SKIP() << def.sceneName() << " cannot be lost";
     int lv = levelOfScene(def.scene);
-    harness::Run run{harness::RunOptions{.seed = 7}};
+    harness::Run run{harness::RunOptions{.seed = 7, .longLived = true, .dataDir = {}}};
     openLevel(run, lv);
     def.lose(run);
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_LOSE);
@@ -61,3 +69,5 @@ TEST_P(Walkthrough, TheWrongMoveLosesAndReplays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Walkthrough, ::testing::ValuesIn(level::all()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Levels, WrongMove, ::testing::ValuesIn(losable()), nameOf);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WrongMove);

@@ -1,4 +1,226 @@
-// Level scene GS14: not built yet (being written).
-#include "levels/levels.h"
+// Level 14 — scene GS14: the knight's tour.
+//
+// The picture: a chessboard of 5 columns by 4 rows, cream and blue, under the header; the
+//              knight waits on a yellow tile in the top-left corner. Squares it has been on
+//              turn green with a tick; where it may jump is not shown. Once every square is
+//              green the knight's square turns orange with a star: tap it.
+// The trick:   the board is a chess puzzle: jump like a knight (an L: two one way, one
+//              across). A jump back onto a green square is allowed, but that square is
+//              wiped clean when the knight leaves it again, so it has to be visited anew.
+// Objects:     "board" (the frame, carries GS14), "square.<tag>" (the board colour under
+//              each cell), "cell.<tag>" (button, btnGames(tag)); tag = row × 5 + column,
+//              tag 0 top left.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
-const level::Definition levels::gs14{.scene = 14, .build = [](eng::Engine&) {}, .solve = {}};
+#include "core/control_games.h"
+#include "engine/engine.h"
+#include "engine/synth.h"
+#include "levels/level_kit.h"
+#include "levels/levels.h"
+#include "ui/control_audio.h"
+#include "ui/widgets.h"
+
+namespace {
+
+constexpr int kCols = 5;
+constexpr int kRows = 4;
+constexpr float kCell = 180;                  // canvas units per square
+constexpr eng::Vec2 kBoardCentre{0, -90};     // canvas units; the board spans y -450..270
+const std::vector<eng::Vec2> kKnightMoves{{1, 2}, {2, 1}, {2, -1}, {1, -2},
+                                          {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+
+// ---- scripts
+
+// Cell states.
+constexpr int kEmpty = 0;
+constexpr int kOpen = 1;         // a legal move onto an unvisited square
+constexpr int kKnight = 2;       // the knight, on a first visit
+constexpr int kVisited = 3;
+constexpr int kFinal = 4;
+constexpr int kOpenVisited = 5;  // a legal move back onto a visited square
+constexpr int kRevisit = 6;      // the knight, back on a visited square
+
+// The board: one state per cell, every cell redrawn from its state after each move. The
+// knight may jump onto visited squares too; a square it revisits is empty again once it
+// leaves, and the tour ends when the knight can reach no empty square and none is left.
+class GS14 : public eng::Component {
+public:
+    std::vector<std::string> arrSpri;    // 0, 1 board colours; 2 open move (not drawn here); 3 knight; 4 visited; 5 final
+    int numW = 0;                         // columns
+    int numH = 0;                         // rows
+    std::vector<eng::Vec2> arrNeibor;     // the knight's moves as (column, row) offsets
+    std::vector<std::vector<int>> arrMa;  // cell states, [column][row]; made at start
+    std::vector<eng::Image*> arrImg;      // the cell images, numW × numH, in tag order
+    float timeResetGames = 0;             // never armed in this level
+
+    // The knight is placed on tag 0 at once, with the button click.
+    void start() override {
+        timeResetGames = 0;
+        arrMa.assign(numW, std::vector<int>(numH, kEmpty));
+        resetData();
+        reloadImgGames();
+        btnGames(0);
+    }
+
+    void update() override {
+        if (timeResetGames <= 0) return;
+        timeResetGames -= eng::time().dt;
+        if (timeResetGames < 0) {
+            resetData();
+            reloadImgGames();
+        }
+    }
+
+    // Every press clicks, whatever it does.
+    void btnGames(int inB) {
+        if (inB < 0 || inB >= numW * numH || arrMa.empty()) return;
+        eng::Vec2 point{float(inB % numW), float(inB / numW)};
+        if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
+        int s = state(point);
+        if (s == kOpen || s == kOpenVisited) {
+            loadNextPoint();
+            int& cell = state(point);
+            if (cell == kEmpty) cell = kKnight;
+            else if (cell == kVisited) cell = kRevisit;
+            checkNewPoint(point);
+            reloadImgGames();
+        } else if (s == kFinal) {
+            if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        }
+    }
+
+    eng::Vec2 convertTagToPoint(int mTag) const { return {float(mTag % numW), float(mTag / numW)}; }
+    int convertPointToTag(eng::Vec2 p) const { return int(p.y * float(numW) + p.x); }
+    bool isInMatrix(eng::Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < numW && p.y < numH; }
+
+    void resetData() {
+        for (auto& column : arrMa) std::fill(column.begin(), column.end(), kEmpty);
+        arrMa[0][0] = kOpen;
+    }
+
+    void reloadImgGames() {
+        for (int i = 0; i < numW; ++i)
+            for (int j = 0; j < numH; ++j) arrImg[i + j * numW]->sprite = arrSpri[spriteOf(i, j)];
+    }
+
+    // The final state is never cleared: a finished tour stays finished.
+    void loadNextPoint() {
+        for (auto& column : arrMa)
+            for (int& s : column) {
+                if (s == kOpen || s == kRevisit) s = kEmpty;
+                else if (s == kKnight || s == kOpenVisited) s = kVisited;
+            }
+    }
+
+    void checkNewPoint(eng::Vec2 point) {
+        bool found = false;
+        for (eng::Vec2 offset : arrNeibor) {
+            eng::Vec2 target = point + offset;
+            if (!isInMatrix(target)) continue;
+            int& s = state(target);
+            if (s == kEmpty) {
+                s = kOpen;
+                found = true;
+            } else if (s == kVisited) {
+                s = kOpenVisited;
+            }
+        }
+        if (found) return;
+        for (auto& column : arrMa)
+            for (int s : column)
+                if (s == kEmpty) return;  // the knight jumps on over visited squares
+        state(point) = kFinal;
+    }
+
+private:
+    int& state(eng::Vec2 p) { return arrMa[int(p.x)][int(p.y)]; }
+
+    int spriteOf(int column, int row) const {
+        switch (arrMa[column][row]) {
+            case kKnight:
+            case kRevisit: return 3;
+            case kVisited:
+            case kOpenVisited: return 4;
+            case kFinal: return 5;
+            default: return (column + row) % 2;  // empty, and open moves, which stay hidden
+        }
+    }
+};
+
+// ---- sounds: the level's clips (its script plays only the shared button click).
+eng::ClipPtr hoofClip() { return eng::synth::renamed(eng::synth::knock(190, 2), "gs14_hoof"); }
+eng::ClipPtr tourClip() { return eng::synth::renamed(eng::synth::chime(659.25f, 5), "gs14_tour"); }
+
+// ---- scene
+eng::Vec2 cellPosition(int column, int row) {
+    return {(float(column) - (kCols - 1) / 2.f) * kCell, ((kRows - 1) / 2.f - float(row)) * kCell};
+}
+
+void build(eng::Engine& e) {
+    level::build(e, hoofClip(), tourClip(), eng::Color::rgb(0xd9ecf6));
+
+    eng::GameObject& board = widgets::image(e, nullptr, "board", kBoardCentre,
+                                            {kCols * kCell + 48, kRows * kCell + 48}, "i/14_frame");
+    board.get<eng::Image>()->raycastTarget = false;
+    auto* gs = board.add<GS14>();
+    // Sprite 2 is the open-move marker of the strict tour; this board never draws it.
+    gs->arrSpri = {"i/14_light", "i/14_dark", "i/14_light", "i/14_knight", "i/14_visited", "i/14_final"};
+    gs->numW = kCols;
+    gs->numH = kRows;
+    gs->arrNeibor = kKnightMoves;
+
+    for (int tag = 0; tag < kCols * kRows; ++tag) {
+        int column = tag % kCols, row = tag / kCols;
+        const std::string& colour = gs->arrSpri[(column + row) % 2];
+        eng::Vec2 at = cellPosition(column, row);
+        widgets::image(e, &board, "square." + std::to_string(tag), at, {kCell, kCell}, colour)
+            .get<eng::Image>()->raycastTarget = false;
+        eng::GameObject& cell = widgets::image(e, &board, "cell." + std::to_string(tag), at, {kCell, kCell}, colour);
+        cell.add<eng::Button>()->bind(gs, &GS14::btnGames, tag);
+        gs->arrImg.push_back(cell.get<eng::Image>());
+    }
+}
+
+// ---- walkthrough: an open tour from the top-left corner, found by backtracking that tries
+//      the square with the fewest onward moves first (instant on boards this small). The
+//      knight already stands on tag 0.
+std::vector<int> openTour(int cols, int rows) {
+    std::vector<bool> seen(cols * rows, false);
+    std::vector<int> path;
+    auto onward = [&](int tag) {
+        std::vector<int> out;
+        for (eng::Vec2 m : kKnightMoves) {
+            int c = tag % cols + int(m.x), r = tag / cols + int(m.y);
+            if (c >= 0 && r >= 0 && c < cols && r < rows && !seen[r * cols + c]) out.push_back(r * cols + c);
+        }
+        return out;
+    };
+    std::function<bool(int)> go = [&](int tag) {
+        seen[tag] = true;
+        path.push_back(tag);
+        if (int(path.size()) == cols * rows) return true;
+        std::vector<int> next = onward(tag);
+        std::stable_sort(next.begin(), next.end(),
+                         [&](int a, int b) { return onward(a).size() < onward(b).size(); });
+        for (int n : next)
+            if (go(n)) return true;
+        seen[tag] = false;
+        path.pop_back();
+        return false;
+    };
+    go(0);
+    return path;
+}
+
+void solve(level::Player& p) {
+    std::vector<int> tour = openTour(kCols, kRows);
+    for (size_t i = 1; i < tour.size(); ++i) p.tap("cell." + std::to_string(tour[i]));
+    p.tap("cell." + std::to_string(tour.back()));
+}
+
+}  // namespace
+
+const level::Definition levels::gs14{.scene = 14, .build = build, .solve = solve, .lose = {}};

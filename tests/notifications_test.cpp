@@ -1,0 +1,128 @@
+// The reminder scheduler over a recording service and over the desktop's file.
+#include <gtest/gtest.h>
+
+#include "engine/platform.h"
+#include "services/notifications.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+using notify::TimePoint;
+using std::chrono::hours;
+
+const TimePoint kMonday{std::chrono::seconds(1767571200)};  // a fixed launch time
+
+// One launch of the game: a run with only the scheduler, the clock at `at` and the
+// service installed, through its start.
+void launch(const std::string& dataDir, TimePoint at, notify::NotificationService* serviceOrFile = nullptr,
+            int schedulers = 1) {
+    harness::RunOptions o;
+    o.longLived = false;
+    o.dataDir = dataDir;
+    harness::Run run(o);
+    notify::FileNotificationService file(dataDir);
+    notify::setService(serviceOrFile ? serviceOrFile : &file);
+    notify::setClock([at] { return at; });
+    for (int i = 0; i < schedulers; ++i) NotificationsManager::create(run.engine());
+    run.load("SceneSandbox");
+    run.frames(2);
+}
+
+std::vector<TimePoint> fireTimes(const std::string& dir) {
+    std::vector<TimePoint> out;
+    for (auto& r : notify::FileNotificationService(dir).read().reminders) out.push_back(r.notification.fireTime);
+    return out;
+}
+
+std::vector<TimePoint> eightFrom(TimePoint t) {
+    std::vector<TimePoint> out;
+    for (int h : NotificationsManager::kOffsetsHours) out.push_back(t + hours(h));
+    return out;
+}
+
+struct NotificationsTest : ::testing::Test {
+    std::string dir = harness::makeTempDir();
+    ~NotificationsTest() override { harness::removeTree(dir); }
+};
+
+}  // namespace
+
+TEST_F(NotificationsTest, ALaunchWithdrawsTheOldOnesAndSchedulesEightReminders) {
+    notify::FakeNotificationService fake;
+    launch(dir, kMonday, &fake, 2);  // a second scheduler removes itself and does nothing
+    std::vector<std::string> calls = {"cancelAllScheduled", "cancelAllDisplayed", "deleteChannel:notify_1",
+                                      "registerChannel:notify_1"};
+    calls.insert(calls.end(), 8, "send:notify_1");
+    EXPECT_EQ(fake.calls, calls);
+    EXPECT_EQ(fake.channels, (std::vector<notify::Channel>{{"notify_1", "Default Channel", 4,
+                                                            "Generic notifications", 1}}));
+    ASSERT_EQ(fake.sent.size(), 8u);
+    std::vector<int> expectHours{24, 48, 72, 168, 336, 504, 672, 1344};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(fake.sent[i], (notify::Notification{"Zestoria", "Hey you, I NEED SOME HELP !", "icon_0", "icon_1",
+                                                      {0.94f, 0.54f, 0.02f, 1}, kMonday + hours(expectHours[i])}))
+            << i;
+}
+
+TEST_F(NotificationsTest, TheSchedulerIsOneObjectThatOutlivesSceneLoads) {
+    harness::RunOptions o;
+    o.longLived = false;
+    harness::Run run(o);
+    run.engine().registerScene("WithCopy", [](eng::Engine& e) { NotificationsManager::create(e); });
+    NotificationsManager* first = NotificationsManager::create(run.engine()).get<NotificationsManager>();
+    run.load("SceneSandbox");
+    run.frames(1);
+    run.load("WithCopy");
+    run.frames(1);
+    EXPECT_EQ(NotificationsManager::instance, first);
+    EXPECT_EQ(run.engine().findAll<NotificationsManager>(), std::vector<NotificationsManager*>{first});
+}
+
+TEST_F(NotificationsTest, TwoLaunchesAnHourApartLeaveEightCountedFromTheSecond) {
+    launch(dir, kMonday);
+    EXPECT_EQ(fireTimes(dir), eightFrom(kMonday));
+    launch(dir, kMonday + hours(1));
+    EXPECT_EQ(fireTimes(dir), eightFrom(kMonday + hours(1)));
+    EXPECT_EQ(notify::FileNotificationService(dir).read().channels.size(), 1u);
+}
+
+TEST_F(NotificationsTest, AReminderAlreadyShownIsGoneAtTheNextLaunch) {
+    launch(dir, kMonday);
+    TimePoint later = kMonday + hours(30);  // the first reminder has been delivered
+    std::string list = notify::FileNotificationService::listing(dir, later);
+    EXPECT_NE(list.find("7 scheduled, 1 shown"), std::string::npos) << list;
+    launch(dir, later);
+    EXPECT_EQ(fireTimes(dir), eightFrom(later));
+    EXPECT_NE(notify::FileNotificationService::listing(dir, later).find("8 scheduled, 0 shown"), std::string::npos);
+}
+
+TEST_F(NotificationsTest, TheFileKeepsWhatWasSentAndSkipsDamagedLines) {
+    notify::FileNotificationService file(dir);
+    file.send({"Lost", "no channel yet", "a", "b", {1, 1, 1, 1}, kMonday}, "notify_1");
+    EXPECT_TRUE(file.read().reminders.empty()) << "a send on an unknown channel is dropped";
+    notify::Channel ch{"notify_1", "Default\tChannel", 4, "two\nlines", 1};
+    file.registerChannel(ch);
+    notify::Notification n{"Zestoria", "Hey you, I NEED SOME HELP !", "icon_0", "icon_1", {0.94f, 0.54f, 0.02f, 1},
+                           kMonday + hours(24)};
+    file.send(n, "notify_1");
+    auto c = file.read();
+    ASSERT_EQ(c.channels.size(), 1u);
+    EXPECT_EQ(c.channels[0].name, "Default Channel") << "a tab in a text is kept as a space";
+    EXPECT_EQ(c.channels[0].description, "two lines");
+    ASSERT_EQ(c.reminders.size(), 1u);
+    EXPECT_EQ(c.reminders[0].notification, n);
+    EXPECT_EQ(c.reminders[0].channel, "notify_1");
+
+    std::string good = *eng::platform::readDataFile(file.path());
+    std::string reminder = good.substr(good.find("reminder"));
+    for (const std::string& damage : std::vector<std::string>{
+             reminder.substr(0, reminder.size() - 1),                     // last line cut short
+             "reminder\tsoon\t" + reminder.substr(reminder.find("notify_1")),  // bad time
+             "reminder\t5\tnotify_1\tonly a few fields\n",
+             "channel\tx\ty\thigh\tz\t1\n",
+         }) {
+        auto parsed = notify::FileNotificationService::parse(good + damage);
+        EXPECT_EQ(parsed.reminders.size(), 1u) << damage;
+        EXPECT_EQ(parsed.channels.size(), 1u) << damage;
+    }
+}

@@ -1,0 +1,111 @@
+// Robustness over every registered scene: seeded random play (presses, drags, releases and
+// waits anywhere, the header's buttons and panels included), and scene churn (loading and
+// leaving every scene many times leaks no objects, bodies or delayed calls).
+//
+// ZESTORIA_FUZZ_STEPS sets the number of actions per scene (default 300); CI runs this in
+// the sanitizer build with a larger budget. A failure prints the seed; ZESTORIA_FUZZ_SEED
+// replays it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/control_data.h"
+#include "core/control_games.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "levels/game.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+int envInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+
+// Makes the current level match a level scene, as the menu would.
+void chooseLevelFor(const std::string& scene) {
+    if (scene.rfind("GS", 0) != 0) return;
+    int s = std::atoi(scene.c_str() + 2);
+    for (size_t i = 0; i < ControlData::arrLevelScene.size(); ++i)
+        if (ControlData::arrLevelScene[i] == s) ControlGames::mLevel = int(i) + 1;
+}
+
+std::vector<eng::GameObject*> hitTargets(eng::Engine& e) {
+    std::vector<eng::GameObject*> out;
+    for (eng::GameObject* o : e.drawOrder()) {
+        if (o->removed() || !o->activeInHierarchy()) continue;
+        if (o->get<eng::Button>() || o->get<eng::BoxCollider>()) out.push_back(o);
+    }
+    return out;
+}
+
+class RandomInput : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(RandomInput, SurvivesRandomPlay) {
+    const std::string scene = GetParam();
+    uint64_t seed = uint64_t(envInt("ZESTORIA_FUZZ_SEED", 0));
+    if (seed == 0) seed = std::hash<std::string>{}(scene) % 1000003 + 1;
+    SCOPED_TRACE("scene " + scene + ", seed " + std::to_string(seed) + " (ZESTORIA_FUZZ_SEED=" + std::to_string(seed) + ")");
+    int steps = envInt("ZESTORIA_FUZZ_STEPS", 300);
+
+    harness::Run run{harness::RunOptions{.seed = seed}};
+    chooseLevelFor(scene);
+    run.load(scene);
+    run.frames(2);
+    eng::Random dice(seed * 7919);
+    eng::Vec2 out = run.engine().viewport().output;
+    auto anywhere = [&] { return eng::Vec2{dice.range(0.f, out.x), dice.range(0.f, out.y)}; };
+    for (int i = 0; i < steps; ++i) {
+        int kind = dice.range(0, 10);
+        auto targets = hitTargets(run.engine());
+        eng::Vec2 at = anywhere();
+        if (!targets.empty() && kind < 6) at = run.engine().screenPointOf(*targets[size_t(dice.range(0, int(targets.size())))]);
+        if (kind < 4) {
+            run.tapAt(at);
+        } else if (kind < 7) {
+            run.pointerDown(at);
+            int moves = dice.range(1, 12);
+            for (int m = 0; m < moves; ++m) run.pointerMove(at + eng::Vec2{dice.range(-300.f, 300.f), dice.range(-300.f, 300.f)});
+            run.pointerUp();
+        } else if (kind < 9) {
+            run.frames(dice.range(1, 30));
+        } else {
+            run.seconds(dice.range(0.5f, 3.5f));
+        }
+        ASSERT_FALSE(run.engine().sceneName().empty());
+        // Every object's numbers stay finite.
+        for (eng::GameObject* o : run.engine().treeOrder()) {
+            eng::Vec3 p = o->position();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << o->name << " in " << run.engine().sceneName();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RandomInput, ::testing::ValuesIn(game::sceneNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(SceneChurn, LoadingEveryScenesManyTimesLeaksNothing) {
+    harness::Run run;
+    auto scenes = run.engine().sceneNames();
+    struct Counts { size_t objects, bodies, calls; };
+    auto counts = [&] { return Counts{run.engine().objectCount(), run.engine().physics().bodyCount(), run.engine().pendingCalls()}; };
+    for (const std::string& scene : scenes) {
+        chooseLevelFor(scene);
+        std::vector<Counts> seen;
+        for (int round = 0; round < 12; ++round) {
+            run.load(scene);
+            run.frames(3);
+            seen.push_back(counts());
+        }
+        // After the first couple of rounds (long-lived objects settle), nothing grows.
+        for (size_t r = 3; r < seen.size(); ++r) {
+            EXPECT_EQ(seen[r].objects, seen[2].objects) << scene << " round " << r;
+            EXPECT_EQ(seen[r].bodies, seen[2].bodies) << scene << " round " << r;
+            EXPECT_LE(seen[r].calls, seen[2].calls + 1) << scene << " round " << r;
+        }
+    }
+}
