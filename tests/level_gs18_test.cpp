@@ -12,7 +12,7 @@ namespace {
 constexpr int kSegments = 8;
 
 struct Gs18 {
-    harness::Run run{harness::RunOptions{.seed = 7}};
+    harness::Run run;
     Gs18() {
         ControlGames::mLevel = 18;
         run.load("GS18");

@@ -15,9 +15,15 @@ constexpr float kSpeed = 8;   // world units per second
 
 std::string bombName(int i) { return "bomb." + std::to_string(i); }
 
+harness::RunOptions seeded(uint64_t seed) {
+    harness::RunOptions o;
+    o.seed = seed;
+    return o;
+}
+
 struct Gs9 {
     harness::Run run;
-    explicit Gs9(uint64_t seed = 7) : run(harness::RunOptions{.seed = seed}) {
+    explicit Gs9(uint64_t seed = 7) : run(seeded(seed)) {
         ControlGames::mLevel = 9;
         run.load("GS9");
         run.frames(2);
@@ -66,7 +72,9 @@ TEST(Gs9, APressSetsOffTheRightBombOrEveryBombLeft) {
         g.freeze();
         EXPECT_FALSE(g.run.obj("btn.win").activeInHierarchy());
         for (size_t k = 0; k + 1 < c.presses.size(); ++k) g.run.tap(bombName(c.presses[k]));
-        if (c.presses.size() == 9) EXPECT_NE(g.run.topAt("btn.win"), "btn.win") << "no win button before the last bomb";
+        if (c.presses.size() == 9) {
+            EXPECT_NE(g.run.topAt("btn.win"), "btn.win") << "no win button before the last bomb";
+        }
 
         size_t before = g.explosions().size();
         int boomsBefore = g.booms();
@@ -120,7 +128,7 @@ TEST(Gs9, EveryBombMovesAtItsSpeedFromTheFirstFrameOrStandsStill) {
     int standing = 0;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        harness::Run run{harness::RunOptions{.seed = seed}};
+        harness::Run run{seeded(seed)};
         ControlGames::mLevel = 9;
         run.load("GS9");
         run.frames(1);

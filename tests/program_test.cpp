@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "app/options.h"
 #include "engine/render.h"
@@ -155,4 +157,82 @@ TEST(Sandbox, ShowsEveryKindOfElementAndItsButtonCounts) {
     EXPECT_LT(endY, startY - 4);
     EXPECT_GT(endY, -3.6f) << "the crate rests on the floor";
     EXPECT_GT(run.comp<eng::ParticleBurst>("sparks").particles().size(), 0u);
+}
+
+// Stored settings under faults, seen from outside: the game starts over a damaged settings
+// file or an unwritable data directory, exits cleanly and says so in one line. Each run is
+// held against the same run over a fresh data directory, so the lines the game prints
+// anyway do not count.
+namespace {
+
+std::vector<std::string> outputLines(const std::string& out) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < out.size()) {
+        size_t nl = out.find('\n', pos);
+        if (nl == std::string::npos) nl = out.size();
+        lines.push_back(out.substr(pos, nl - pos));
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+// The lines of `run` that the clean run did not print.
+std::vector<std::string> extraLines(const Result& run, const Result& clean) {
+    std::vector<std::string> extra, seen = outputLines(clean.out);
+    for (auto& line : outputLines(run.out)) {
+        auto it = std::find(seen.begin(), seen.end(), line);
+        if (it != seen.end()) seen.erase(it);
+        else extra.push_back(line);
+    }
+    return extra;
+}
+
+std::string readBytes(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+TEST(Program, StartsOverGarbageSettingsAndKeepsTheDamagedFileAside) {
+    const std::string clean = harness::makeTempDir(), dir = harness::makeTempDir();
+    const char bytes[] = "\x89zestoria-settings 2\n\xff\xfe=\x01\nmua=+3\n\0\0\0end 9";
+    const std::string garbage(bytes, sizeof bytes - 1);
+    std::ofstream(dir + "/settings.txt", std::ios::binary) << garbage;
+    const std::string args = "--headless --frames 5 --seed 1 --data-dir ";
+    Result control = runProgram(args + clean);
+    ASSERT_EQ(control.status, 0) << control.out;
+
+    Result r = runProgram(args + dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto extra = extraLines(r, control);
+    ASSERT_EQ(extra.size(), 1u) << r.out;
+    EXPECT_NE(extra[0].find(dir + "/settings.txt"), std::string::npos) << extra[0];
+    EXPECT_NE(extra[0].find("damaged"), std::string::npos) << extra[0];
+    EXPECT_EQ(readBytes(dir + "/settings.txt.damaged"), garbage) << "the damaged file is kept aside as it was";
+
+    Result again = runProgram(args + dir);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(extraLines(again, control).empty()) << "the clean file written in its place loads quietly:\n"
+                                                     << again.out;
+    harness::removeTree(clean);
+    harness::removeTree(dir);
+}
+
+TEST(Program, RunsWithADataDirectoryThatCannotBeWrittenAndSaysSoOnce) {
+    const std::string clean = harness::makeTempDir(), base = harness::makeTempDir();
+    std::ofstream(base + "/file") << "a regular file, so nothing can be made under it";
+    const std::string dir = base + "/file/data";
+    const std::string args = "--headless --frames 5 --seed 1 --data-dir ";
+    Result control = runProgram(args + clean);
+    ASSERT_EQ(control.status, 0) << control.out;
+
+    Result r = runProgram(args + dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto extra = extraLines(r, control);
+    ASSERT_EQ(extra.size(), 1u) << r.out;
+    EXPECT_NE(extra[0].find(dir), std::string::npos) << extra[0];
+    harness::removeTree(clean);
+    harness::removeTree(base);
 }

@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "levels/game.h"
+#include "services/store.h"
 
 namespace harness {
 
@@ -39,6 +40,11 @@ Run::Run(RunOptions options) : mOptions(std::move(options)) {
     eng::settings().reset();
     eng::settings().open(mDataDir);
     mEngine->setViewport(mBackend->outputSize());
+    // No test opens a real browser: addresses are only recorded.
+    store::setOpener([this](const std::string& url) {
+        mOpenedUrls.push_back(url);
+        return true;
+    });
 }
 
 Run::~Run() {
@@ -48,6 +54,7 @@ Run::~Run() {
     eng::setLogSink({});
     eng::settings().reset();
     game::resetStatics();
+    store::setOpener({});
     if (mOwnDir) removeTree(mDataDir);
 }
 

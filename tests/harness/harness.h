@@ -71,6 +71,8 @@ public:
     bool logged(const std::string& line) const;
     bool savePicture(const std::string& file);
     const std::string& dataDir() const { return mDataDir; }
+    // Addresses the game asked to open (the store page); nothing is really opened.
+    const std::vector<std::string>& openedUrls() const { return mOpenedUrls; }
 
 private:
     void step(const std::vector<eng::PointerEvent>& events);
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<eng::HeadlessBackend> mBackend;
     eng::RecordingAudioDevice mAudio;
     std::vector<std::string> mLog;
+    std::vector<std::string> mOpenedUrls;
     std::string mDataDir;
     bool mOwnDir = false;
     bool mLongLivedMade = false;
