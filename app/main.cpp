@@ -70,11 +70,9 @@ int main(int argc, char** argv) {
     eng::settings().open(dataDir);
 
     // The services the long-lived objects reach: reminders kept beside the settings, and ads.
-    std::unique_ptr<notify::FileNotificationService> reminders;
-    if (!dataDir.empty()) {
-        reminders = std::make_unique<notify::FileNotificationService>(dataDir);
-        notify::setService(reminders.get());
-    }
+    // Where the settings cannot be written (already said so), the reminders stay in memory.
+    notify::FileNotificationService reminders(eng::settings().writable() ? dataDir : "");
+    notify::setService(&reminders);
     std::unique_ptr<ads::AdsProvider> adsProvider;
     switch (opts->adsMode()) {
         case app::AdsMode::House: adsProvider = std::make_unique<ads::HouseAdsProvider>(engine); break;

@@ -66,8 +66,11 @@ void setService(NotificationService* s) { gService = s; }
 
 // ---------------------------------------------------------------- the desktop's file
 
-FileNotificationService::FileNotificationService(std::string dir)
-    : mPath((dir.empty() || dir.back() == '/' ? dir : dir + "/") + kFileName) {}
+FileNotificationService::FileNotificationService(std::string dir) {
+    if (dir.empty()) return;
+    mPath = (dir.back() == '/' ? dir : dir + "/") + kFileName;
+    if (auto text = eng::platform::readDataFile(mPath)) mContents = parse(*text);
+}
 
 std::string FileNotificationService::format(const Contents& c) {
     std::string out = std::string(kHeader) + "\n";
@@ -116,56 +119,49 @@ FileNotificationService::Contents FileNotificationService::parse(const std::stri
     return c;
 }
 
-FileNotificationService::Contents FileNotificationService::read() const {
-    auto text = eng::platform::readDataFile(mPath);
-    return text ? parse(*text) : Contents{};
-}
-
-void FileNotificationService::write(const Contents& c) {
-    if (!eng::platform::writeFileAtomic(mPath, format(c))) eng::logLine("Could not write " + mPath);
+void FileNotificationService::save() {
+    if (mPath.empty() || mToldUnwritable) return;
+    if (eng::platform::writeFileAtomic(mPath, format(mContents))) return;
+    mToldUnwritable = true;
+    eng::logLine("notifications: cannot write " + mPath + "; reminders are kept in memory only");
 }
 
 void FileNotificationService::cancelAllScheduled() {
-    Contents c = read();
     TimePoint t = now();
-    std::erase_if(c.reminders, [t](const Reminder& r) { return r.notification.fireTime > t; });
-    write(c);
+    std::erase_if(mContents.reminders, [t](const Reminder& r) { return r.notification.fireTime > t; });
+    save();
 }
 
 void FileNotificationService::cancelAllDisplayed() {
-    Contents c = read();
     TimePoint t = now();
-    std::erase_if(c.reminders, [t](const Reminder& r) { return r.notification.fireTime <= t; });
-    write(c);
+    std::erase_if(mContents.reminders, [t](const Reminder& r) { return r.notification.fireTime <= t; });
+    save();
 }
 
 void FileNotificationService::deleteChannel(const std::string& id) {
-    Contents c = read();
-    std::erase_if(c.channels, [&](const Channel& ch) { return ch.id == id; });
-    write(c);
+    std::erase_if(mContents.channels, [&](const Channel& ch) { return ch.id == id; });
+    save();
 }
 
 void FileNotificationService::registerChannel(const Channel& channel) {
-    Contents c = read();
-    std::erase_if(c.channels, [&](const Channel& ch) { return ch.id == channel.id; });
-    c.channels.push_back(channel);
-    write(c);
+    std::erase_if(mContents.channels, [&](const Channel& ch) { return ch.id == channel.id; });
+    mContents.channels.push_back(channel);
+    save();
 }
 
 void FileNotificationService::send(const Notification& n, const std::string& channelId) {
-    Contents c = read();
-    bool known = std::any_of(c.channels.begin(), c.channels.end(), [&](const Channel& ch) { return ch.id == channelId; });
-    if (!known) {
+    auto& chs = mContents.channels;
+    if (std::none_of(chs.begin(), chs.end(), [&](const Channel& ch) { return ch.id == channelId; })) {
         eng::logLine("Notification dropped: no channel " + channelId);
         return;
     }
-    c.reminders.push_back({n, channelId});
-    write(c);
+    mContents.reminders.push_back({n, channelId});
+    save();
 }
 
 std::string FileNotificationService::listing(const std::string& dir, TimePoint t) {
     FileNotificationService file(dir);
-    Contents c = file.read();
+    const Contents& c = file.read();
     std::string out;
     for (const Channel& ch : c.channels)
         out += "channel " + ch.id + " \"" + ch.name + "\" importance " + std::to_string(ch.importance) +

@@ -73,10 +73,11 @@ public:
 };
 
 // The desktop's service: the channels and the reminders live in dir/notifications.txt,
-// read and rewritten atomically by every operation. A reminder whose fire time has passed
-// (by notify::now()) counts as delivered and on display until cancelAllDisplayed. A send on
-// a channel that is not registered is dropped, as on the phone. A damaged line of the file
-// counts as absent; a missing file holds nothing.
+// read when the service is made and rewritten atomically by every operation. A reminder
+// whose fire time has passed (by notify::now()) counts as delivered and on display until
+// cancelAllDisplayed. A send on a channel that is not registered is dropped, as on the
+// phone. A damaged line of the file counts as absent; a missing file holds nothing. With an
+// empty dir, or once a write has failed (logged once), it keeps everything in memory only.
 //
 // The file (plain text, '\n' line ends, fields split by tabs; tabs and line breaks in
 // texts are written as spaces):
@@ -103,8 +104,8 @@ public:
     void registerChannel(const Channel& channel) override;
     void send(const Notification& n, const std::string& channelId) override;
 
-    const std::string& path() const { return mPath; }
-    Contents read() const;
+    const std::string& path() const { return mPath; }  // empty when memory only
+    const Contents& read() const { return mContents; }
 
     // The file's text for contents, and back (damaged lines left out).
     static std::string format(const Contents& c);
@@ -114,8 +115,10 @@ public:
     static std::string listing(const std::string& dir, TimePoint now);
 
 private:
-    void write(const Contents& c);
+    void save();
     std::string mPath;
+    Contents mContents;
+    bool mToldUnwritable = false;
 };
 
 // The local clock every fire time is counted from; tests replace it (an empty function

@@ -1,6 +1,7 @@
 // The reminder scheduler over a recording service and over the desktop's file.
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "services/notifications.h"
 #include "tests/harness/harness.h"
@@ -30,7 +31,8 @@ void launch(const std::string& dataDir, TimePoint at, notify::NotificationServic
 
 std::vector<TimePoint> fireTimes(const std::string& dir) {
     std::vector<TimePoint> out;
-    for (auto& r : notify::FileNotificationService(dir).read().reminders) out.push_back(r.notification.fireTime);
+    notify::FileNotificationService file(dir);
+    for (auto& r : file.read().reminders) out.push_back(r.notification.fireTime);
     return out;
 }
 
@@ -105,7 +107,7 @@ TEST_F(NotificationsTest, TheFileKeepsWhatWasSentAndSkipsDamagedLines) {
     notify::Notification n{"Zestoria", "Hey you, I NEED SOME HELP !", "icon_0", "icon_1", {0.94f, 0.54f, 0.02f, 1},
                            kMonday + hours(24)};
     file.send(n, "notify_1");
-    auto c = file.read();
+    auto c = notify::FileNotificationService(dir).read();  // as the next launch finds it
     ASSERT_EQ(c.channels.size(), 1u);
     EXPECT_EQ(c.channels[0].name, "Default Channel") << "a tab in a text is kept as a space";
     EXPECT_EQ(c.channels[0].description, "two lines");
@@ -125,4 +127,19 @@ TEST_F(NotificationsTest, TheFileKeepsWhatWasSentAndSkipsDamagedLines) {
         EXPECT_EQ(parsed.reminders.size(), 1u) << damage;
         EXPECT_EQ(parsed.channels.size(), 1u) << damage;
     }
+}
+
+TEST_F(NotificationsTest, AnUnwritableDirectoryKeepsTheRemindersInMemoryAndSaysSoOnce) {
+    std::vector<std::string> log;
+    eng::setLogSink([&](const std::string& line) { log.push_back(line); });
+    harness::removeTree(dir);
+    notify::FileNotificationService file(dir + "/no/such/dir");
+    notify::setService(&file);
+    NotificationsManager::CreatNotifyChannel();
+    NotificationsManager::ShowNotifications();
+    notify::setService(nullptr);
+    eng::setLogSink({});
+    EXPECT_EQ(file.read().channels.size(), 1u);
+    EXPECT_EQ(file.read().reminders.size(), 8u);
+    EXPECT_EQ(log.size(), 1u) << testing::PrintToString(log);
 }

@@ -1,5 +1,9 @@
 #include "ui/marks.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "ui/control_audio.h"
 #include "ui/screen_effects.h"
 #include "ui/widgets.h"
 
@@ -22,7 +26,44 @@ private:
     float mAge = 0;
 };
 
+// Swells the flash and fades it.
+class Flash : public eng::Component {
+public:
+    Flash(float size, float seconds, bool sound) : mSize(size), mSeconds(seconds), mSound(sound) {}
+    void start() override {
+        if (mSound && ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
+    }
+    void update() override {
+        mAge += eng::time().dt;
+        float t = mSeconds > 0 ? std::min(mAge / mSeconds, 1.f) : 1.f;
+        if (auto* s = gameObject().get<eng::SpriteRenderer>()) {
+            s->size = eng::Vec2{mSize, mSize} * (0.5f + 0.5f * std::sqrt(t));
+            s->color.a = 1 - t;
+        }
+    }
+private:
+    float mSize, mSeconds;
+    bool mSound;
+    float mAge = 0;
+};
+
 }  // namespace
+
+eng::Template explosion(const Blast& look) {
+    return [look](eng::GameObject& o) {
+        o.add<eng::SpriteRenderer>(look.sprite, eng::Vec2{1, 1})->ui = true;
+        o.add<Flash>(look.size, look.flash, look.levelClip0);
+        auto* p = o.add<eng::ParticleBurst>();
+        p->ui = true;
+        p->count = look.sparks;
+        p->duration = 0.08f;
+        p->lifetime = look.sparkLife;
+        p->speed = look.sparkSpeed;
+        p->size = look.sparkSize;
+        p->gravity = look.gravity;
+        p->colors = look.colors.empty() ? std::vector<eng::Color>{eng::Color::white()} : look.colors;
+    };
+}
 
 eng::Template touchMark() {
     return [](eng::GameObject& o) {

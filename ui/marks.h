@@ -1,5 +1,6 @@
 // The touch mark and the win bursts every level scene hands its game control.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -12,5 +13,21 @@ eng::Template touchMark();
 
 // Four confetti bursts of different colours; each removes itself when it has faded.
 std::vector<eng::Template> winBursts();
+
+// An explosion: a colour emoji flash that swells and fades, with a spray of sparks; the
+// object removes itself once the last spark has faded.
+struct Blast {
+    float size = 2;                      // world units, the flash at its largest
+    float flash = 0.4f;                  // seconds the flash lasts
+    int sparks = 26;
+    eng::Vec2 sparkSpeed{2.5f, 6};       // world units per second
+    eng::Vec2 sparkLife{0.35f, 0.7f};    // seconds
+    eng::Vec2 sparkSize{0.1f, 0.24f};    // world units
+    float gravity = -3;
+    std::vector<eng::Color> colors;
+    std::string sprite = "emoji:💥";
+    bool levelClip0 = false;             // plays the level's clip 0 when it goes off
+};
+eng::Template explosion(const Blast& look);
 
 }  // namespace marks

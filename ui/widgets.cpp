@@ -10,6 +10,13 @@ eng::GameObject& image(eng::Engine& e, eng::GameObject* parent, const std::strin
     return o;
 }
 
+eng::GameObject& picture(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                         eng::Vec2 size, const std::string& sprite, eng::Color color) {
+    eng::GameObject& o = image(e, parent, name, pos, size, sprite, color);
+    o.get<eng::Image>()->raycastTarget = false;
+    return o;
+}
+
 eng::GameObject& label(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                        eng::Vec2 size, const std::string& text, float fontSize, eng::Color color, bool bold) {
     eng::GameObject& o = e.createUI(name, size, parent);

@@ -34,6 +34,10 @@ constexpr eng::Color white = eng::Color::white();
 eng::GameObject& image(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                        eng::Vec2 size, const std::string& sprite, eng::Color color = eng::Color::white());
 
+// A UI image that takes no hits (decor: presses go to whatever lies under it).
+eng::GameObject& picture(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                         eng::Vec2 size, const std::string& sprite, eng::Color color = eng::Color::white());
+
 // A text label that takes no hits.
 eng::GameObject& label(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                        eng::Vec2 size, const std::string& text, float fontSize,

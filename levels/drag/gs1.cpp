@@ -23,6 +23,7 @@
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/control_audio.h"
+#include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -214,23 +215,6 @@ eng::GameObject& picture(eng::Engine& e, eng::GameObject* parent, const std::str
     return o;
 }
 
-// The crash: a puff of dust and sparks with a bang in the middle; gone when it fades.
-eng::Template crashEffect() {
-    return [](eng::GameObject& o) {
-        auto* p = o.add<eng::ParticleBurst>();
-        p->count = 26;
-        p->duration = 0.08f;
-        p->lifetime = {0.5f, 0.9f};
-        p->speed = {1.5f, 4.5f};
-        p->size = {0.14f, 0.34f};
-        p->gravity = -3;
-        p->colors = {palette::yellow, palette::orange, palette::grey, palette::cream};
-        p->ui = true;
-        eng::GameObject& bang = o.owner().create("bang", &o);
-        bang.add<eng::SpriteRenderer>("emoji:💥", eng::Vec2{1.5f, 1.5f})->ui = true;
-    };
-}
-
 void build(eng::Engine& e) {
     level::build(e, crashClip(), hornClip(), eng::Color::rgb(0xaee0f5));
 
@@ -313,7 +297,10 @@ void build(eng::Engine& e) {
     gs1Car->mV = {3, 0};
     gs1Car->mPos = &car;
     gs1Car->mFinish = finish;
-    gs1Car->mCol = crashEffect();
+    // The crash: a bang with a puff of dust and sparks; gone when it fades.
+    gs1Car->mCol = marks::explosion({.size = 1.8f, .flash = 0.7f, .sparks = 26, .sparkSpeed = {1.5f, 4.5f},
+                                     .sparkLife = {0.5f, 0.9f}, .sparkSize = {0.14f, 0.34f}, .gravity = -3,
+                                     .colors = {palette::yellow, palette::orange, palette::grey, palette::cream}});
 
     // The tunnel: its dark mouth and the hill right of it are drawn over the car, which
     // is out of sight well before it is removed beyond x = 1000.

@@ -21,18 +21,15 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/synth.h"
+#include "levels/grid/knight_board.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
 
 namespace {
 
-constexpr int kCols = 5;
-constexpr int kRows = 5;
-constexpr float kCell = 160;                  // canvas units per square
-constexpr eng::Vec2 kBoardCentre{0, -80};     // canvas units; the board spans y -480..320
-const std::vector<eng::Vec2> kKnightMoves{{1, 2}, {2, 1}, {2, -1}, {1, -2},
-                                          {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+// The board: 5 columns by 5 rows of 160-unit squares, centred at (0, -80): y -480..320.
+const knight::Board kBoard{5, 5, 160, {0, -80}, "i/100_frame"};
 
 // ---- scripts
 
@@ -150,73 +147,21 @@ eng::ClipPtr hoofClip() { return eng::synth::renamed(eng::synth::knock(210, 2), 
 eng::ClipPtr tourClip() { return eng::synth::renamed(eng::synth::chime(784, 5), "gs100_tour"); }
 
 // ---- scene
-eng::Vec2 cellPosition(int column, int row) {
-    return {(float(column) - (kCols - 1) / 2.f) * kCell, ((kRows - 1) / 2.f - float(row)) * kCell};
-}
-
 void build(eng::Engine& e) {
     level::build(e, hoofClip(), tourClip(), eng::Color::rgb(0xefe2cc));
 
     // Two picture cards stand in for the missing hint: how the knight jumps to a marked
     // square, and that every square ends up ticked.
-    widgets::image(e, nullptr, "rule.move", {-700, kBoardCentre.y}, {300, 400}, "i/100_rule_move")
-        .get<eng::Image>()->raycastTarget = false;
-    widgets::image(e, nullptr, "rule.goal", {700, kBoardCentre.y}, {300, 400}, "i/100_rule_goal")
-        .get<eng::Image>()->raycastTarget = false;
+    widgets::picture(e, nullptr, "rule.move", {-700, kBoard.centre.y}, {300, 400}, "i/100_rule_move");
+    widgets::picture(e, nullptr, "rule.goal", {700, kBoard.centre.y}, {300, 400}, "i/100_rule_goal");
 
-    eng::GameObject& board = widgets::image(e, nullptr, "board", kBoardCentre,
-                                            {kCols * kCell + 48, kRows * kCell + 48}, "i/100_frame");
-    board.get<eng::Image>()->raycastTarget = false;
-    auto* gs = board.add<GS100>();
-    gs->arrSpri = {"i/100_light", "i/100_dark", "i/100_move", "i/100_knight", "i/100_visited", "i/100_final"};
-    gs->numW = kCols;
-    gs->numH = kRows;
-    gs->arrNeibor = kKnightMoves;
-
-    for (int tag = 0; tag < kCols * kRows; ++tag) {
-        int column = tag % kCols, row = tag / kCols;
-        const std::string& colour = gs->arrSpri[(column + row) % 2];
-        eng::Vec2 at = cellPosition(column, row);
-        widgets::image(e, &board, "square." + std::to_string(tag), at, {kCell, kCell}, colour)
-            .get<eng::Image>()->raycastTarget = false;
-        eng::GameObject& cell = widgets::image(e, &board, "cell." + std::to_string(tag), at, {kCell, kCell}, colour);
-        cell.add<eng::Button>()->bind(gs, &GS100::btnGames, tag);
-        gs->arrImg.push_back(cell.get<eng::Image>());
-    }
+    knight::buildBoard<GS100>(e, kBoard,
+                              {"i/100_light", "i/100_dark", "i/100_move", "i/100_knight", "i/100_visited", "i/100_final"});
 }
 
-// ---- walkthrough: an open tour from the top-left corner, found by backtracking that tries
-//      the square with the fewest onward moves first (instant on boards this small).
-std::vector<int> openTour(int cols, int rows) {
-    std::vector<bool> seen(cols * rows, false);
-    std::vector<int> path;
-    auto onward = [&](int tag) {
-        std::vector<int> out;
-        for (eng::Vec2 m : kKnightMoves) {
-            int c = tag % cols + int(m.x), r = tag / cols + int(m.y);
-            if (c >= 0 && r >= 0 && c < cols && r < rows && !seen[r * cols + c]) out.push_back(r * cols + c);
-        }
-        return out;
-    };
-    std::function<bool(int)> go = [&](int tag) {
-        seen[tag] = true;
-        path.push_back(tag);
-        if (int(path.size()) == cols * rows) return true;
-        std::vector<int> next = onward(tag);
-        std::stable_sort(next.begin(), next.end(),
-                         [&](int a, int b) { return onward(a).size() < onward(b).size(); });
-        for (int n : next)
-            if (go(n)) return true;
-        seen[tag] = false;
-        path.pop_back();
-        return false;
-    };
-    go(0);
-    return path;
-}
-
+// ---- walkthrough: an open tour from the top-left corner (knight::openTour).
 void solve(level::Player& p) {
-    std::vector<int> tour = openTour(kCols, kRows);
+    std::vector<int> tour = knight::openTour(kBoard.cols, kBoard.rows);
     for (int tag : tour) p.tap("cell." + std::to_string(tag));
     p.tap("cell." + std::to_string(tour.back()));
 }

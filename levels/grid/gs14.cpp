@@ -18,6 +18,7 @@
 #include "core/control_games.h"
 #include "engine/engine.h"
 #include "engine/synth.h"
+#include "levels/grid/knight_board.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/control_audio.h"
@@ -25,12 +26,8 @@
 
 namespace {
 
-constexpr int kCols = 5;
-constexpr int kRows = 4;
-constexpr float kCell = 180;                  // canvas units per square
-constexpr eng::Vec2 kBoardCentre{0, -90};     // canvas units; the board spans y -450..270
-const std::vector<eng::Vec2> kKnightMoves{{1, 2}, {2, 1}, {2, -1}, {1, -2},
-                                          {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+// The board: 5 columns by 4 rows of 180-unit squares, centred at (0, -90): y -450..270.
+const knight::Board kBoard{5, 4, 180, {0, -90}, "i/14_frame"};
 
 // ---- scripts
 
@@ -155,68 +152,17 @@ eng::ClipPtr hoofClip() { return eng::synth::renamed(eng::synth::knock(190, 2), 
 eng::ClipPtr tourClip() { return eng::synth::renamed(eng::synth::chime(659.25f, 5), "gs14_tour"); }
 
 // ---- scene
-eng::Vec2 cellPosition(int column, int row) {
-    return {(float(column) - (kCols - 1) / 2.f) * kCell, ((kRows - 1) / 2.f - float(row)) * kCell};
-}
-
 void build(eng::Engine& e) {
     level::build(e, hoofClip(), tourClip(), eng::Color::rgb(0xd9ecf6));
 
-    eng::GameObject& board = widgets::image(e, nullptr, "board", kBoardCentre,
-                                            {kCols * kCell + 48, kRows * kCell + 48}, "i/14_frame");
-    board.get<eng::Image>()->raycastTarget = false;
-    auto* gs = board.add<GS14>();
     // Sprite 2 is the open-move marker of the strict tour; this board never draws it.
-    gs->arrSpri = {"i/14_light", "i/14_dark", "i/14_light", "i/14_knight", "i/14_visited", "i/14_final"};
-    gs->numW = kCols;
-    gs->numH = kRows;
-    gs->arrNeibor = kKnightMoves;
-
-    for (int tag = 0; tag < kCols * kRows; ++tag) {
-        int column = tag % kCols, row = tag / kCols;
-        const std::string& colour = gs->arrSpri[(column + row) % 2];
-        eng::Vec2 at = cellPosition(column, row);
-        widgets::image(e, &board, "square." + std::to_string(tag), at, {kCell, kCell}, colour)
-            .get<eng::Image>()->raycastTarget = false;
-        eng::GameObject& cell = widgets::image(e, &board, "cell." + std::to_string(tag), at, {kCell, kCell}, colour);
-        cell.add<eng::Button>()->bind(gs, &GS14::btnGames, tag);
-        gs->arrImg.push_back(cell.get<eng::Image>());
-    }
+    knight::buildBoard<GS14>(e, kBoard,
+                             {"i/14_light", "i/14_dark", "i/14_light", "i/14_knight", "i/14_visited", "i/14_final"});
 }
 
-// ---- walkthrough: an open tour from the top-left corner, found by backtracking that tries
-//      the square with the fewest onward moves first (instant on boards this small). The
-//      knight already stands on tag 0.
-std::vector<int> openTour(int cols, int rows) {
-    std::vector<bool> seen(cols * rows, false);
-    std::vector<int> path;
-    auto onward = [&](int tag) {
-        std::vector<int> out;
-        for (eng::Vec2 m : kKnightMoves) {
-            int c = tag % cols + int(m.x), r = tag / cols + int(m.y);
-            if (c >= 0 && r >= 0 && c < cols && r < rows && !seen[r * cols + c]) out.push_back(r * cols + c);
-        }
-        return out;
-    };
-    std::function<bool(int)> go = [&](int tag) {
-        seen[tag] = true;
-        path.push_back(tag);
-        if (int(path.size()) == cols * rows) return true;
-        std::vector<int> next = onward(tag);
-        std::stable_sort(next.begin(), next.end(),
-                         [&](int a, int b) { return onward(a).size() < onward(b).size(); });
-        for (int n : next)
-            if (go(n)) return true;
-        seen[tag] = false;
-        path.pop_back();
-        return false;
-    };
-    go(0);
-    return path;
-}
-
+// ---- walkthrough: an open tour from the top-left corner (knight::openTour).
 void solve(level::Player& p) {
-    std::vector<int> tour = openTour(kCols, kRows);
+    std::vector<int> tour = knight::openTour(kBoard.cols, kBoard.rows);
     for (size_t i = 1; i < tour.size(); ++i) p.tap("cell." + std::to_string(tour[i]));
     p.tap("cell." + std::to_string(tour.back()));
 }

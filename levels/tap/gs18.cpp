@@ -20,6 +20,7 @@
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/control_audio.h"
+#include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -64,43 +65,6 @@ public:
         if (mFire) mFire->setPosition(arrObj[size_t(inTouch)]->position());
     }
 };
-
-// The explosion: a flash that swells and fades over a spray of embers and smoke, with the
-// level's blast sound. The embers remove the object once the last has faded.
-class Blast : public eng::Component {
-public:
-    float size = 4;       // world units, the flash at its largest
-    float flash = 0.5f;   // seconds
-    void start() override {
-        if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
-    }
-    void update() override {
-        mAge += eng::time().dt;
-        float t = std::min(mAge / flash, 1.f);
-        if (auto* s = gameObject().get<eng::SpriteRenderer>()) {
-            s->size = eng::Vec2{size, size} * (0.5f + 0.5f * std::sqrt(t));
-            s->color.a = 1 - t;
-        }
-    }
-private:
-    float mAge = 0;
-};
-
-eng::Template explosion() {
-    return [](eng::GameObject& o) {
-        o.add<eng::SpriteRenderer>("emoji:💥", eng::Vec2{1, 1})->ui = true;
-        o.add<Blast>()->size = 5;
-        auto* p = o.add<eng::ParticleBurst>();
-        p->ui = true;
-        p->count = 60;
-        p->duration = 0.1f;
-        p->lifetime = {0.5f, 1.1f};
-        p->speed = {3, 9};
-        p->size = {0.15f, 0.4f};
-        p->gravity = -4;
-        p->colors = {pal::yellow, pal::orange, pal::red, pal::grey, pal::ink};
-    };
-}
 
 // The spark flickers where it sits.
 class Flicker : public eng::Component {
@@ -231,7 +195,10 @@ void build(eng::Engine& e) {
     gs->mWin = &win;
     gs->arrObj = ash;
     gs->mFire = &spark;
-    gs->mExplo = explosion();
+    gs->mExplo = marks::explosion({.size = 5, .flash = 0.5f, .sparks = 60, .sparkSpeed = {3, 9},
+                                    .sparkLife = {0.5f, 1.1f}, .sparkSize = {0.15f, 0.4f}, .gravity = -4,
+                                    .colors = {pal::yellow, pal::orange, pal::red, pal::grey, pal::ink},
+                                    .levelClip0 = true});
 }
 
 // ---- walkthrough: tap the bomb until the fuse has burnt down, then press the win object.

@@ -22,6 +22,7 @@
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/control_audio.h"
+#include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -130,40 +131,6 @@ private:
     eng::Vec2 atSpeed(eng::Vec2 v) const { return eng::normalized(v) * mSpeed; }
 };
 
-// The explosion: a flash that swells and fades over a spray of embers. The embers remove
-// the object once the last has faded.
-class Blast : public eng::Component {
-public:
-    float size = 2;       // world units, the flash at its largest
-    float flash = 0.4f;   // seconds
-    void update() override {
-        mAge += eng::time().dt;
-        float t = std::min(mAge / flash, 1.f);
-        if (auto* s = gameObject().get<eng::SpriteRenderer>()) {
-            s->size = eng::Vec2{size, size} * (0.5f + 0.5f * std::sqrt(t));
-            s->color.a = 1 - t;
-        }
-    }
-private:
-    float mAge = 0;
-};
-
-eng::Template explosion() {
-    return [](eng::GameObject& o) {
-        o.add<eng::SpriteRenderer>("emoji:💥", eng::Vec2{1, 1})->ui = true;
-        o.add<Blast>()->size = 2.2f;
-        auto* p = o.add<eng::ParticleBurst>();
-        p->ui = true;
-        p->count = 26;
-        p->duration = 0.08f;
-        p->lifetime = {0.35f, 0.7f};
-        p->speed = {2.5f, 6};
-        p->size = {0.1f, 0.24f};
-        p->gravity = -3;
-        p->colors = {pal::yellow, pal::orange, pal::red, pal::grey};
-    };
-}
-
 // ---- sounds: clip 0 is the blast of a bomb; the level plays no clip 1.
 eng::ClipPtr boomClip() {
     using namespace eng::synth;
@@ -191,7 +158,9 @@ void build(eng::Engine& e) {
 
     eng::GameObject& script = e.create("GS9");
     auto* gs = script.add<GS9>();
-    gs->mBombExplo = explosion();
+    gs->mBombExplo = marks::explosion({.size = 2.2f, .flash = 0.4f, .sparks = 26, .sparkSpeed = {2.5f, 6},
+                                        .sparkLife = {0.35f, 0.7f}, .sparkSize = {0.1f, 0.24f}, .gravity = -3,
+                                        .colors = {pal::yellow, pal::orange, pal::red, pal::grey}});
     gs->arrBomb.resize(9);
     for (int i = 8; i >= 0; --i) {
         eng::GameObject& b = widgets::image(e, &field, "bomb." + std::to_string(i), kStart[i],

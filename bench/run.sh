@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# Builds the bench build and measures the game, every figure beside a baseline measured in
+# the same run (the machines we measure on are shared and noisy):
+#   1. the Google Benchmark program (scene loads, frame costs, walkthroughs; JSON out);
+#   2. under Xvfb: start-up (process start to exit after the first presented frame of the
+#      menu) against the floor program, median of ZESTORIA_BENCH_RUNS runs each;
+#   3. peak resident memory at the menu and in the heaviest level, windowed and headless,
+#      against the floor program's (getrusage of each child, through os.wait4).
+# Prints a table of figures, baselines, ratios and goals; writes bench/results/latest.json
+# (raw numbers and the summary). See docs/performance.md.
+#
+#   bench/run.sh                         everything
+#   bench/run.sh --benchmark_filter=X    extra arguments go to the benchmark program
+# Environment: ZESTORIA_BENCH_BUILD (build dir, default build-bench), ZESTORIA_BENCH_RUNS
+# (start-up runs each, default 15, at least 15), ZESTORIA_BENCH_REPETITIONS (repetitions of
+# every benchmark, default 3; figures are their medians).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${ZESTORIA_BENCH_BUILD:-$root/build-bench}
+runs=${ZESTORIA_BENCH_RUNS:-15}
+reps=${ZESTORIA_BENCH_REPETITIONS:-3}
+if [ "$runs" -lt 15 ]; then
+  echo "run.sh: ZESTORIA_BENCH_RUNS must be at least 15" >&2
+  exit 2
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZESTORIA_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target zestoria zestoria_bench zestoria_floor
+
+mkdir -p "$root/bench/results"
+bench_json="$build/benchmark.json"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/bench/zestoria_bench" \
+  --benchmark_repetitions="$reps" \
+  --benchmark_out="$bench_json" --benchmark_out_format=json "$@"
+
+measure=$(cat <<'PY'
+import json, os, platform, statistics, subprocess, sys, tempfile, time, shutil
+
+build, root, bench_json, runs, reps = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+game = os.path.join(build, "zestoria")
+floor = os.path.join(build, "bench", "zestoria_floor")
+WINDOW = "1280x720"
+MIB = 1024.0
+
+env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
+headless_env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+
+def run(cmd, environ):
+    """Runs cmd; returns (wall seconds from before the fork to the exit, peak RSS KiB)."""
+    t0 = time.perf_counter()
+    p = subprocess.Popen(cmd, env=environ, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - t0
+    p.returncode = os.waitstatus_to_exitcode(status)
+    err = p.stderr.read().decode(errors="replace")
+    p.stderr.close()
+    if p.returncode != 0:
+        sys.exit(f"run.sh: {' '.join(cmd)} failed with status {p.returncode}:\n{err}")
+    return wall, usage.ru_maxrss
+
+def game_run(args, environ=env):
+    data = tempfile.mkdtemp(prefix="zestoria-bench-")
+    try:
+        return run([game, *args, "--seed", "1", "--data-dir", data], environ)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+def med(xs):
+    return statistics.median(xs)
+
+# ---- start-up: game and floor alternate, so that both see the same machine
+startup_game_args = ["--window", WINDOW, "--scene", "SceneMenu", "--frames", "1"]
+game_run(startup_game_args); run([floor, WINDOW], env)  # warm the page cache, not counted
+startup = {"game_s": [], "floor_s": [], "game_rss_kib": [], "floor_rss_kib": []}
+for i in range(runs):
+    order = ("game", "floor") if i % 2 == 0 else ("floor", "game")
+    for who in order:
+        wall, rss = game_run(startup_game_args) if who == "game" else run([floor, WINDOW], env)
+        startup[who + "_s"].append(wall)
+        startup[who + "_rss_kib"].append(rss)
+
+# ---- memory: the menu and the heaviest level (the level of highest peak headless)
+MEM_FRAMES = "120"
+def headless_mem(scene):
+    shot = tempfile.mktemp(prefix="zestoria-bench-", suffix=".png")
+    try:
+        return game_run(["--headless", "--scene", scene, "--frames", MEM_FRAMES, "--screenshot", shot],
+                        headless_env)[1]
+    finally:
+        if os.path.exists(shot): os.remove(shot)
+def windowed_mem(scene):
+    return game_run(["--window", WINDOW, "--scene", scene, "--frames", MEM_FRAMES])[1]
+
+scenes = subprocess.run([game, "--list-scenes"], capture_output=True, text=True, check=True).stdout.split()
+levels = [s for s in scenes if s.startswith("GS")]
+level_scan = {s: headless_mem(s) for s in levels}
+heaviest = max(level_scan, key=level_scan.get) if level_scan else "SceneMenu"
+MEM_RUNS = 3
+memory = {
+    "frames": int(MEM_FRAMES),
+    "level_scan_headless_kib": level_scan,
+    "heaviest_level": heaviest,
+    "floor_windowed_kib": startup["floor_rss_kib"],
+    "floor_headless_kib": [run([floor, "--headless"], headless_env)[1] for _ in range(MEM_RUNS)],
+    "menu_windowed_kib": [windowed_mem("SceneMenu") for _ in range(MEM_RUNS)],
+    "menu_headless_kib": [headless_mem("SceneMenu") for _ in range(MEM_RUNS)],
+    "level_windowed_kib": [windowed_mem(heaviest) for _ in range(MEM_RUNS)],
+    "level_headless_kib": [headless_mem(heaviest) for _ in range(MEM_RUNS)],
+}
+
+# ---- the benchmark program's figures: median over repetitions, in ms
+with open(bench_json) as f:
+    bench = json.load(f)
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+SUFFIX = ("manual_time", "real_time", "iterations:", "repeats:", "min_time:")
+per = {}
+for b in bench["benchmarks"]:
+    if b.get("run_type") != "iteration" or b.get("error_occurred"):
+        continue
+    name = "/".join(p for p in b["run_name"].split("/") if not p.startswith(SUFFIX))
+    e = per.setdefault(name, {"ms": [], "counters": {}})
+    e["ms"].append(b["real_time"] * UNIT_MS[b["time_unit"]])
+    for k in ("frames", "sim_seconds", "levels", "objects", "reloads"):
+        if k in b: e["counters"][k] = b[k]
+errors = sorted({b["run_name"] + ": " + b.get("error_message", "") for b in bench["benchmarks"] if b.get("error_occurred")})
+fig = lambda name: med(per[name]["ms"]) if name in per else None
+
+summary = {"goals": {}, "rows": []}
+rows = summary["rows"]
+def row(group, what, value, base, unit, goal=None, met=None, note=""):
+    ratio = value / base if value is not None and base else None
+    rows.append({"group": group, "what": what, "value": value, "baseline": base, "unit": unit,
+                 "ratio": ratio, "goal": goal, "met": met, "note": note})
+
+bench_scenes = [n.split("/", 2)[2] for n in per if n.startswith("load/cold/") and not n.endswith("/empty")]
+warm_ok, update_ok = True, True
+for group, key, unit, scale in (("scene load, cold (load + first frame drawn)", "load/cold", "ms", 1),
+                                ("scene load, warm (load + one frame)", "load/warm", "ms", 1),
+                                ("frame: update + physics", "frame/update", "us", 1000),
+                                ("frame: update + draw 1920x1080 (software)", "frame/drawn", "ms", 1)):
+    base = fig(key + "/empty")
+    for s in bench_scenes:
+        v = fig(f"{key}/{s}")
+        if v is None: continue
+        goal = met = None
+        if key == "load/warm":
+            goal, met = "< 2 ms", v < 2.0
+            warm_ok &= met
+        if key == "frame/update":
+            goal, met = "< 0.1 ms", v < 0.1
+            update_ok &= met
+        row(group, s, v * scale, base * scale if base else None, unit, goal, met)
+if "walkthroughs/all" in per:
+    w = per["walkthroughs/all"]
+    wall, base = fig("walkthroughs/all"), fig("walkthroughs/empty")
+    sim = w["counters"].get("sim_seconds", 0)
+    row("walkthroughs, headless at 1/60 s", f"wall time, {int(w['counters'].get('levels', 0))} levels, "
+        f"{int(w['counters'].get('frames', 0))} frames", wall, base, "ms",
+        note="baseline: as many frames of the empty scene")
+    row("walkthroughs, headless at 1/60 s", "simulated s per wall s", sim / (wall / 1000),
+        sim / (base / 1000) if base else None, "x")
+
+g, fl = med(startup["game_s"]) * 1000, med(startup["floor_s"]) * 1000
+startup_ok = g <= 1.3 * fl
+row("start-up under Xvfb, " + WINDOW, "menu, first presented frame (median of %d)" % runs, g, fl, "ms",
+    "<= 1.3x floor", startup_ok)
+mem_ok = True
+for what, key, base_key in (("menu, windowed", "menu_windowed_kib", "floor_windowed_kib"),
+                            ("menu, headless", "menu_headless_kib", "floor_headless_kib"),
+                            (f"{heaviest} (heaviest level), windowed", "level_windowed_kib", "floor_windowed_kib"),
+                            (f"{heaviest} (heaviest level), headless", "level_headless_kib", "floor_headless_kib")):
+    v, b = med(memory[key]) / MIB, med(memory[base_key]) / MIB
+    met = v - b <= 30
+    mem_ok &= met
+    row("peak resident memory", what, v, b, "MiB", "<= floor + 30 MiB", met, note="+%.1f MiB" % (v - b))
+summary["goals"] = {"startup_within_1.3x_floor": startup_ok, "warm_load_under_2ms": warm_ok,
+                    "update_under_0.1ms": update_ok, "memory_within_30MiB_of_floor": mem_ok}
+summary["benchmark_errors"] = errors
+
+def git(*a):
+    r = subprocess.run(["git", "-C", root, *a], capture_output=True, text=True)
+    return r.stdout.strip()
+latest = {
+    "when": time.strftime("%Y-%m-%dT%H:%M:%S%z"),
+    "machine": {"host": platform.node(), "cpus": os.cpu_count(), "kernel": platform.release(),
+                "load_average_at_end": os.getloadavg()},
+    "git": {"commit": git("rev-parse", "--short", "HEAD"), "dirty": bool(git("status", "--porcelain"))},
+    "settings": {"startup_runs": runs, "benchmark_repetitions": reps, "window": WINDOW,
+                 "audio": "SDL dummy driver", "xvfb_screen": "1920x1080x24"},
+    "summary": summary,
+    "startup": startup,
+    "memory": memory,
+    "benchmark": bench,
+}
+out = os.path.join(root, "bench", "results", "latest.json")
+with open(out, "w") as f:
+    json.dump(latest, f, indent=1)
+
+def num(x, unit):
+    if x is None: return "-"
+    if unit == "x": return "%.1fx" % x
+    return ("%.4g" % x) if x < 1000 else "%.0f" % x
+print()
+print("  %-86s %12s %12s %7s  %s" % ("", "figure", "baseline", "ratio", "goal"))
+last = None
+for r in rows:
+    if r["group"] != last:
+        print(r["group"])
+        last = r["group"]
+    goal = "" if r["goal"] is None else ("%s %s" % ("met " if r["met"] else "MISS", r["goal"]))
+    print("  %-86s %9s %-2s %9s %-2s %7s  %s %s" % (
+        r["what"], num(r["value"], r["unit"]), "" if r["unit"] == "x" else r["unit"],
+        num(r["baseline"], r["unit"]), "" if r["unit"] == "x" else r["unit"],
+        "%.2f" % r["ratio"] if r["ratio"] else "-", goal, r["note"]))
+print()
+for k, v in summary["goals"].items():
+    print("goal %-32s %s" % (k, "met" if v else "NOT MET"))
+for e in errors:
+    print("benchmark error:", e)
+print("load average at the end:", " ".join("%.1f" % x for x in os.getloadavg()))
+print("raw figures:", out)
+PY
+)
+
+xvfb-run -a -s "-screen 0 1920x1080x24" python3 -c "$measure" "$build" "$root" "$bench_json" "$runs" "$reps"

@@ -1,0 +1,54 @@
+// What the two knight's-tour levels share: the knight's moves, the board they are played
+// on, and the open tour their walkthroughs play.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "ui/widgets.h"
+
+namespace knight {
+
+// The knight's eight moves as (column, row) offsets, row 0 at the top.
+extern const std::vector<eng::Vec2> kMoves;
+
+struct Board {
+    int cols, rows;
+    float cell;             // canvas units per square
+    eng::Vec2 centre;       // canvas units
+    std::string frame;      // sprite of the frame around the squares
+};
+
+// Centre of a square, relative to the board's centre (canvas units).
+eng::Vec2 cellPosition(const Board& b, int column, int row);
+
+// An open tour over the whole board from the top-left square (tag 0), in tag order of the
+// squares visited, tag 0 first; empty when there is none. Backtracking that tries the square
+// with the fewest onward moves first: instant on boards this small.
+std::vector<int> openTour(int cols, int rows);
+
+// Builds the board: "board" (the frame, carrying the level script), and for every tag
+// "square.<tag>" (the board colour, takes no hits) under "cell.<tag>" (a button bound to
+// Script::btnGames(tag)). The script gets its sprites, size, moves and cell images.
+template <class Script>
+Script* buildBoard(eng::Engine& e, const Board& b, std::vector<std::string> sprites) {
+    eng::GameObject& board = widgets::picture(e, nullptr, "board", b.centre,
+                                              {b.cols * b.cell + 48, b.rows * b.cell + 48}, b.frame);
+    auto* gs = board.add<Script>();
+    gs->arrSpri = std::move(sprites);
+    gs->numW = b.cols;
+    gs->numH = b.rows;
+    gs->arrNeibor = kMoves;
+    for (int tag = 0; tag < b.cols * b.rows; ++tag) {
+        int column = tag % b.cols, row = tag / b.cols;
+        const std::string& colour = gs->arrSpri[size_t((column + row) % 2)];
+        eng::Vec2 at = cellPosition(b, column, row);
+        widgets::picture(e, &board, "square." + std::to_string(tag), at, {b.cell, b.cell}, colour);
+        eng::GameObject& cell = widgets::image(e, &board, "cell." + std::to_string(tag), at, {b.cell, b.cell}, colour);
+        cell.add<eng::Button>()->bind(gs, &Script::btnGames, tag);
+        gs->arrImg.push_back(cell.get<eng::Image>());
+    }
+    return gs;
+}
+
+}  // namespace knight
