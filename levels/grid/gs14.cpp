@@ -43,14 +43,8 @@ constexpr int kRevisit = 6;      // the knight, back on a visited square
 // The board: one state per cell, every cell redrawn from its state after each move. The
 // knight may jump onto visited squares too; a square it revisits is empty again once it
 // leaves, and the tour ends when the knight can reach no empty square and none is left.
-class GS14 : public eng::Component {
+class GS14 : public knight::BoardScript {
 public:
-    std::vector<std::string> arrSpri;    // 0, 1 board colours; 2 open move (not drawn here); 3 knight; 4 visited; 5 final
-    int numW = 0;                         // columns
-    int numH = 0;                         // rows
-    std::vector<eng::Vec2> arrNeibor;     // the knight's moves as (column, row) offsets
-    std::vector<std::vector<int>> arrMa;  // cell states, [column][row]; made at start
-    std::vector<eng::Image*> arrImg;      // the cell images, numW × numH, in tag order
     float timeResetGames = 0;             // never armed in this level
 
     // The knight is placed on tag 0 at once, with the button click.
@@ -89,20 +83,6 @@ public:
         }
     }
 
-    eng::Vec2 convertTagToPoint(int mTag) const { return {float(mTag % numW), float(mTag / numW)}; }
-    int convertPointToTag(eng::Vec2 p) const { return int(p.y * float(numW) + p.x); }
-    bool isInMatrix(eng::Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < numW && p.y < numH; }
-
-    void resetData() {
-        for (auto& column : arrMa) std::fill(column.begin(), column.end(), kEmpty);
-        arrMa[0][0] = kOpen;
-    }
-
-    void reloadImgGames() {
-        for (int i = 0; i < numW; ++i)
-            for (int j = 0; j < numH; ++j) arrImg[i + j * numW]->sprite = arrSpri[spriteOf(i, j)];
-    }
-
     // The final state is never cleared: a finished tour stays finished.
     void loadNextPoint() {
         for (auto& column : arrMa)
@@ -133,9 +113,7 @@ public:
     }
 
 private:
-    int& state(eng::Vec2 p) { return arrMa[int(p.x)][int(p.y)]; }
-
-    int spriteOf(int column, int row) const {
+    int spriteOf(int column, int row) const override {
         switch (arrMa[column][row]) {
             case kKnight:
             case kRevisit: return 3;

@@ -7,6 +7,16 @@ namespace knight {
 
 const std::vector<eng::Vec2> kMoves{{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
+void BoardScript::resetData() {
+    for (auto& column : arrMa) std::fill(column.begin(), column.end(), 0);
+    if (!arrMa.empty() && !arrMa[0].empty()) arrMa[0][0] = 1;
+}
+
+void BoardScript::reloadImgGames() {
+    for (int i = 0; i < numW; ++i)
+        for (int j = 0; j < numH; ++j) arrImg[size_t(i + j * numW)]->sprite = arrSpri[size_t(spriteOf(i, j))];
+}
+
 eng::Vec2 cellPosition(const Board& b, int column, int row) {
     return {(float(column) - (b.cols - 1) / 2.f) * b.cell, ((b.rows - 1) / 2.f - float(row)) * b.cell};
 }

@@ -12,6 +12,31 @@ namespace knight {
 // The knight's eight moves as (column, row) offsets, row 0 at the top.
 extern const std::vector<eng::Vec2> kMoves;
 
+// The fields and grid helpers both knight levels' scripts have. Cell states are the
+// level's own; state 0 is an empty square and state 1 a legal move, as in both levels.
+class BoardScript : public eng::Component {
+public:
+    std::vector<std::string> arrSpri;    // 0, 1 board colours; 2 open move; 3 knight; 4 visited; 5 final
+    int numW = 0;                         // columns
+    int numH = 0;                         // rows
+    std::vector<eng::Vec2> arrNeibor;     // the knight's moves as (column, row) offsets
+    std::vector<std::vector<int>> arrMa;  // cell states, [column][row]; made at start
+    std::vector<eng::Image*> arrImg;      // the cell images, numW × numH, in tag order
+
+    eng::Vec2 convertTagToPoint(int mTag) const { return {float(mTag % numW), float(mTag / numW)}; }
+    int convertPointToTag(eng::Vec2 p) const { return int(p.y * float(numW) + p.x); }
+    bool isInMatrix(eng::Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < numW && p.y < numH; }
+    // Every square empty, the top-left one a legal move.
+    void resetData();
+    // Redraws every cell from its state.
+    void reloadImgGames();
+
+protected:
+    int& state(eng::Vec2 p) { return arrMa[size_t(p.x)][size_t(p.y)]; }
+    // The sprite (index into arrSpri) of a cell in its current state.
+    virtual int spriteOf(int column, int row) const = 0;
+};
+
 struct Board {
     int cols, rows;
     float cell;             // canvas units per square
