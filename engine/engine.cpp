@@ -52,8 +52,7 @@ void Engine::loadScene(const std::string& name) {
 
 void Engine::doLoadScene(const std::string& name) {
     // Objects made before the load wake first, so that they can mark themselves to survive.
-    for (auto* o : std::vector<GameObject*>(mPendingWake)) wake(*o);
-    mPendingWake.clear();
+    wakePending();
     for (auto* r : std::vector<GameObject*>(mRoots))
         if (!r->survivesSceneLoads()) r->destroy();
     freeRemoved();
@@ -61,9 +60,7 @@ void Engine::doLoadScene(const std::string& name) {
     mPressedId = mPressedButtonId = 0;
     mScenes[name](*this);
     // Wake in creation order: the builder's objects are all there before any awake runs.
-    auto pending = std::move(mPendingWake);
-    mPendingWake.clear();
-    for (auto* o : pending) wake(*o);
+    wakePending();
 }
 
 // ---------------------------------------------------------------- objects
@@ -101,10 +98,22 @@ GameObject& Engine::instantiate(const Template& tmpl, Vec3 position, float rotat
     if (parent) o.setLocalPosition(position);
     else o.setPosition(position);
     o.setLocalRotation(rotationDeg);
-    std::vector<GameObject*> fresh(mPendingWake.begin() + before, mPendingWake.end());
-    mPendingWake.resize(before);
-    for (auto* f : fresh) wake(*f);
+    // Wake the copy and everything made with it (and by their awakes), in creation order.
+    while (mPendingWake.size() > before) {
+        std::vector<GameObject*> fresh(mPendingWake.begin() + before, mPendingWake.end());
+        mPendingWake.resize(before);
+        for (auto* f : fresh) wake(*f);
+    }
     return o;
+}
+
+void Engine::wakePending() {
+    // Objects made by an awake() join the queue and wake in the same pass.
+    while (!mPendingWake.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(mPendingWake);
+        for (auto* o : batch) wake(*o);
+    }
 }
 
 void Engine::wake(GameObject& o) {
@@ -204,8 +213,7 @@ void Engine::frame(float realDt, const std::vector<PointerEvent>& events) {
     mTime.realNow += realDt;
     ++mTime.frame;
 
-    for (auto* o : std::vector<GameObject*>(mPendingWake)) wake(*o);
-    mPendingWake.clear();
+    wakePending();
     runPendingStarts();
     mPhysics->advance(mTime.dt);
     routePointer(events);

@@ -170,6 +170,7 @@ private:
     void endOfFrame();
     void doLoadScene(const std::string& name);
     void wake(GameObject& o);
+    void wakePending();
     void freeRemoved();
     void forget(GameObject* o);
 

@@ -36,7 +36,9 @@ void AdsManager::start() {
         p->subscribeRewarded({
             .rewarded = [] { isRewardsAds = true; },
             .closed = [] { if (_instance) _instance->loadRewardVideo(); },
-            .failedToLoad = [] {},
+            // A failed load is tried again a little later (real time), so that one bad
+            // moment does not leave the player without videos for the rest of the run.
+            .failedToLoad = [] { if (_instance) _instance->timeRetryReward = kRewardRetrySeconds; },
         });
         rewardedTaken = true;
         loadRewardVideo();
@@ -47,6 +49,10 @@ void AdsManager::start() {
 
 void AdsManager::update() {
     timeUpdateAds -= eng::time().dt;
+    if (timeRetryReward > 0) {
+        timeRetryReward -= eng::time().unscaledDt;
+        if (timeRetryReward <= 0) loadRewardVideo();
+    }
     if (auto* p = ads::provider()) p->update(eng::time().unscaledDt);
 }
 

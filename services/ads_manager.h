@@ -61,6 +61,8 @@ public:
 private:
     void loadFullAds();
     void loadRewardVideo();
+    static constexpr float kRewardRetrySeconds = 10;
+    float timeRetryReward = 0;  // real seconds until a failed rewarded video is loaded again
     int timeBetweenShowAds = 0;
     float timeUpdateAds = 0;
     bool rewardedTaken = false;  // the provider's rewarded-video object is subscribed to

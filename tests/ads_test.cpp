@@ -161,7 +161,13 @@ TEST_F(AdsTest, ARewardedVideoPaysThroughTheFlagAndIsReloadedWhenClosed) {
     fake.events.closed();
     EXPECT_EQ(fake.count(load), 3) << "a closed video always brings a new load";
     fake.events.failedToLoad();
-    EXPECT_EQ(fake.count(load), 3) << "a failed load is left alone";
+    EXPECT_EQ(fake.count(load), 3) << "not at once";
+    run.engine().time().scale = 0.02f;  // a panel is open: the retry still counts real time
+    run.seconds(9.5f);
+    EXPECT_EQ(fake.count(load), 3);
+    run.seconds(1);
+    EXPECT_EQ(fake.count(load), 4) << "a failed load is tried again 10 s later";
+    run.engine().time().scale = 1;
 }
 
 TEST_F(AdsTest, OnlyTheFirstManagerLivesAndItOutlivesSceneLoads) {

@@ -75,6 +75,21 @@ TEST_F(EngineTest, AwakeRunsForEveryObjectBeforeAnyStartAndStartsWaitForFirstAct
     EXPECT_EQ(count(log, "b.start"), 1);
 }
 
+TEST_F(EngineTest, ObjectsMadeByAnAwakeWakeInTheSamePass) {
+    struct Maker : Component {
+        std::vector<std::string>* out = nullptr;
+        void awake() override { journal(gameObject().owner().create("made"), *out); }
+    };
+    scene("T", [&](Engine& en) { en.create("maker").add<Maker>()->out = &log; });
+    EXPECT_EQ(log, (std::vector<std::string>{"made.awake", "made.show"}));
+    Template withMaker = [&](GameObject& o) { o.add<Maker>()->out = &log; };
+    log.clear();
+    e.instantiate(withMaker, {0, 0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"made.awake", "made.show"}));
+    run.frames(1);
+    EXPECT_EQ(count(log, "made.start"), 2) << "both made objects start in the next frame";
+}
+
 TEST_F(EngineTest, AnObjectRemovedInAwakeNeverRunsAgainAndIsFreedAtTheEndOfTheFrame) {
     scene("T", [&](Engine& en) { journal(en.create("copy"), log)->removeInAwake = true; });
     run.frames(3);
