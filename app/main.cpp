@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "core/control_games.h"
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     }
     ads::setProvider(adsProvider.get());
 
+    // A level started by name plays as if the menu had chosen it.
+    if (int lv = game::levelOfScene(first)) ControlGames::mLevel = lv;
     game::createLongLivedObjects(engine);
     engine.loadScene(first);
 

@@ -86,6 +86,12 @@ int ControlData::sceneOfLevel(int level) {
     return arrLevelScene[size_t(level - 1)];
 }
 
+int ControlData::levelOfScene(int scene) {
+    for (size_t i = 0; i < arrLevelScene.size(); ++i)
+        if (arrLevelScene[i] == scene) return int(i) + 1;
+    return 0;
+}
+
 void ControlData::sendSceneGames() {
     int scene = sceneOfLevel(ControlGames::mLevel);
     if (scene == 0) return;  // callers keep the level in 1..52

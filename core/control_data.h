@@ -33,6 +33,7 @@ public:
     static void getSkipAmount();
     static void setSkipAmount();
 
-    // Scene number of a level number, or 0 outside 1..52.
+    // Scene number of a level number, or 0 outside 1..52; and back (0 for no level).
     static int sceneOfLevel(int level);
+    static int levelOfScene(int scene);
 };

@@ -57,6 +57,16 @@ std::vector<std::string> sceneNames() {
     return out;
 }
 
+int levelOfScene(const std::string& sceneName) {
+    if (sceneName.size() < 3 || sceneName.rfind("GS", 0) != 0) return 0;
+    int scene = 0;
+    for (size_t i = 2; i < sceneName.size(); ++i) {
+        if (sceneName[i] < '0' || sceneName[i] > '9' || scene > 1000) return 0;
+        scene = scene * 10 + (sceneName[i] - '0');
+    }
+    return ControlData::levelOfScene(scene);
+}
+
 void resetStatics() {
     ControlData::resetStatics();
     ControlGames::resetStatics();

@@ -16,6 +16,9 @@ void registerScenes(eng::Engine& e);
 // The names registerScenes registers, without making anything.
 std::vector<std::string> sceneNames();
 
+// The level number a scene name plays ("GS29" → 27), or 0 for scenes that are not levels.
+int levelOfScene(const std::string& sceneName);
+
 // Puts every static field of the game back to its program-start value.
 void resetStatics();
 

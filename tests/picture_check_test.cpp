@@ -19,11 +19,7 @@ class PictureCheck : public ::testing::TestWithParam<std::string> {};
 TEST_P(PictureCheck, RendersAndNamesOnlySpritesThatExist) {
     const std::string scene = GetParam();
     harness::Run run;
-    if (scene.rfind("GS", 0) == 0) {
-        int s = std::atoi(scene.c_str() + 2);
-        for (size_t i = 0; i < ControlData::arrLevelScene.size(); ++i)
-            if (ControlData::arrLevelScene[i] == s) ControlGames::mLevel = int(i) + 1;
-    }
+    if (int lv = game::levelOfScene(scene)) ControlGames::mLevel = lv;
     eng::clearSpriteLog();
     run.load(scene);
     run.frames(5);

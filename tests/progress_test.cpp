@@ -5,6 +5,7 @@
 #include "core/control_data.h"
 #include "core/control_games.h"
 #include "engine/settings.h"
+#include "levels/game.h"
 #include "tests/harness/harness.h"
 #include "ui/control_audio.h"
 
@@ -149,4 +150,11 @@ TEST_F(ProgressTest, SendSceneGamesLoadsTheSceneOfTheCurrentLevel) {
     ControlGames::mLevel = 0;
     ControlData::sendSceneGames();  // out of range: nothing happens
     EXPECT_EQ(loaded.size(), 3u);
+}
+
+TEST(SceneNames, NameTheLevelTheyPlay) {
+    struct Case { const char* name; int level; };
+    for (auto c : std::vector<Case>{{"GS1", 1}, {"GS29", 27}, {"GS27", 29}, {"GS100", 47}, {"GS28", 0},
+                                    {"GS", 0}, {"GSx", 0}, {"GS-1", 0}, {"SceneMenu", 0}, {"GS99999999999", 0}})
+        EXPECT_EQ(game::levelOfScene(c.name), c.level) << c.name;
 }

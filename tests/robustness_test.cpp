@@ -26,10 +26,7 @@ int envInt(const char* name, int fallback) {
 
 // Makes the current level match a level scene, as the menu would.
 void chooseLevelFor(const std::string& scene) {
-    if (scene.rfind("GS", 0) != 0) return;
-    int s = std::atoi(scene.c_str() + 2);
-    for (size_t i = 0; i < ControlData::arrLevelScene.size(); ++i)
-        if (ControlData::arrLevelScene[i] == s) ControlGames::mLevel = int(i) + 1;
+    if (int lv = game::levelOfScene(scene)) ControlGames::mLevel = lv;
 }
 
 std::vector<eng::GameObject*> hitTargets(eng::Engine& e) {

@@ -9,12 +9,6 @@
 
 namespace {
 
-int levelOfScene(int scene) {
-    for (size_t i = 0; i < ControlData::arrLevelScene.size(); ++i)
-        if (ControlData::arrLevelScene[i] == scene) return int(i) + 1;
-    return 0;
-}
-
 // Opens the level as the menu does: the current level set, its scene loaded.
 void openLevel(harness::Run& run, int level) {
     ControlGames::mLevel = level;
@@ -33,7 +27,7 @@ std::string nameOf(const ::testing::TestParamInfo<const level::Definition*>& inf
 TEST_P(Walkthrough, SolvesTheLevel) {
     const level::Definition& def = *GetParam();
     ASSERT_TRUE(def.solve) << def.sceneName() << " has no walkthrough";
-    int lv = levelOfScene(def.scene);
+    int lv = ControlData::levelOfScene(def.scene);
     harness::Run run{harness::RunOptions{.seed = 7, .longLived = true, .dataDir = {}}};
     openLevel(run, lv);
     ASSERT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
@@ -55,7 +49,7 @@ std::vector<const level::Definition*> losable() {
 
 TEST_P(WrongMove, LosesAndReplays) {
     const level::Definition& def = *GetParam();
-    int lv = levelOfScene(def.scene);
+    int lv = ControlData::levelOfScene(def.scene);
     harness::Run run{harness::RunOptions{.seed = 7, .longLived = true, .dataDir = {}}};
     openLevel(run, lv);
     def.lose(run);
