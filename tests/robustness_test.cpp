@@ -7,6 +7,7 @@
 // replays it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/control_data.h"
@@ -85,11 +86,37 @@ TEST_P(RandomInput, SurvivesRandomPlay) {
 INSTANTIATE_TEST_SUITE_P(Scenes, RandomInput, ::testing::ValuesIn(game::sceneNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+namespace {
+// Resident memory of this process in KiB (Linux), 0 where unknown.
+long residentKiB() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * 4 : 0;
+}
+}  // namespace
+
 TEST(SceneChurn, LoadingEveryScenesManyTimesLeaksNothing) {
     harness::Run run;
     auto scenes = run.engine().sceneNames();
     struct Counts { size_t objects, bodies, calls; };
     auto counts = [&] { return Counts{run.engine().objectCount(), run.engine().physics().bodyCount(), run.engine().pendingCalls()}; };
+    // Memory: a second long churn over every scene must not grow the process.
+    auto churn = [&](int rounds) {
+        for (int r = 0; r < rounds; ++r)
+            for (const std::string& scene : scenes) {
+                chooseLevelFor(scene);
+                run.load(scene);
+                run.frames(2);
+            }
+    };
+    churn(5);
+    long before = residentKiB();
+    churn(20);
+    long after = residentKiB();
+    if (before > 0) EXPECT_LT(after - before, 4096) << "KiB grown over 20 rounds of every scene";
     for (const std::string& scene : scenes) {
         chooseLevelFor(scene);
         std::vector<Counts> seen;
