@@ -87,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RandomInput, ::testing::ValuesIn(game::sceneNam
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Resident memory of this process in KiB (Linux), 0 where unknown.
 long residentKiB() {
     FILE* f = std::fopen("/proc/self/statm", "r");
@@ -116,7 +122,9 @@ TEST(SceneChurn, LoadingEveryScenesManyTimesLeaksNothing) {
     long before = residentKiB();
     churn(20);
     long after = residentKiB();
-    if (before > 0) EXPECT_LT(after - before, 4096) << "KiB grown over 20 rounds of every scene";
+    // (AddressSanitizer keeps freed memory in quarantine, so there LeakSanitizer's report at
+    // exit stands in for this check.)
+    if (before > 0 && !kSanitized) EXPECT_LT(after - before, 4096) << "KiB grown over 20 rounds of every scene";
     for (const std::string& scene : scenes) {
         chooseLevelFor(scene);
         std::vector<Counts> seen;
