@@ -133,8 +133,12 @@ def row(group, what, value, base, unit, goal=None, met=None, note=""):
     rows.append({"group": group, "what": what, "value": value, "baseline": base, "unit": unit,
                  "ratio": ratio, "goal": goal, "met": met, "note": note})
 
-bench_scenes = [n.split("/", 2)[2] for n in per if n.startswith("load/cold/") and not n.endswith("/empty")]
-warm_ok, update_ok = True, True
+bench_scenes = []
+for n in per:
+    parts = n.split("/", 2)
+    if parts[0] in ("load", "frame") and len(parts) == 3 and parts[2] != "empty" and parts[2] not in bench_scenes:
+        bench_scenes.append(parts[2])
+warm_ok, update_ok = None, None  # None: not measured in this run
 for group, key, unit, scale in (("scene load, cold (load + first frame drawn)", "load/cold", "ms", 1),
                                 ("scene load, warm (load + one frame)", "load/warm", "ms", 1),
                                 ("frame: update + physics", "frame/update", "us", 1000),
@@ -146,10 +150,10 @@ for group, key, unit, scale in (("scene load, cold (load + first frame drawn)", 
         goal = met = None
         if key == "load/warm":
             goal, met = "< 2 ms", v < 2.0
-            warm_ok &= met
+            warm_ok = met and warm_ok is not False
         if key == "frame/update":
             goal, met = "< 0.1 ms", v < 0.1
-            update_ok &= met
+            update_ok = met and update_ok is not False
         row(group, s, v * scale, base * scale if base else None, unit, goal, met)
 if "walkthroughs/all" in per:
     w = per["walkthroughs/all"]
@@ -187,6 +191,8 @@ latest = {
                 "load_average_at_end": os.getloadavg()},
     "git": {"commit": git("rev-parse", "--short", "HEAD"), "dirty": bool(git("status", "--porcelain"))},
     "settings": {"startup_runs": runs, "benchmark_repetitions": reps, "window": WINDOW,
+                 "startup_command": "zestoria " + " ".join(startup_game_args) + " --seed 1 --data-dir <fresh tmp>",
+                 "floor_command": "zestoria_floor " + WINDOW,
                  "audio": "SDL dummy driver", "xvfb_screen": "1920x1080x24"},
     "summary": summary,
     "startup": startup,
@@ -202,20 +208,20 @@ def num(x, unit):
     if unit == "x": return "%.1fx" % x
     return ("%.4g" % x) if x < 1000 else "%.0f" % x
 print()
-print("  %-86s %12s %12s %7s  %s" % ("", "figure", "baseline", "ratio", "goal"))
+print("  %-50s %12s %12s %8s  %s" % ("", "figure", "baseline", "ratio", "goal"))
 last = None
 for r in rows:
     if r["group"] != last:
         print(r["group"])
         last = r["group"]
     goal = "" if r["goal"] is None else ("%s %s" % ("met " if r["met"] else "MISS", r["goal"]))
-    print("  %-86s %9s %-2s %9s %-2s %7s  %s %s" % (
+    print("  %-50s %9s %-2s %9s %-2s %8s  %s %s" % (
         r["what"], num(r["value"], r["unit"]), "" if r["unit"] == "x" else r["unit"],
         num(r["baseline"], r["unit"]), "" if r["unit"] == "x" else r["unit"],
         "%.2f" % r["ratio"] if r["ratio"] else "-", goal, r["note"]))
 print()
 for k, v in summary["goals"].items():
-    print("goal %-32s %s" % (k, "met" if v else "NOT MET"))
+    print("goal %-32s %s" % (k, "not measured" if v is None else "met" if v else "NOT MET"))
 for e in errors:
     print("benchmark error:", e)
 print("load average at the end:", " ".join("%.1f" % x for x in os.getloadavg()))
