@@ -24,6 +24,11 @@ void AudioSource::playOneShot(const ClipPtr& clip) {
 
 void AudioSource::stop() { audioDevice().stop(mId); }
 
+void AudioSource::playLoop(const ClipPtr& clip) {
+    loopClip = clip;
+    if (clip) audioDevice().play(mId, clip, true);
+}
+
 void AudioSource::start() {
     if (loopClip) audioDevice().play(mId, loopClip, true);
 }

@@ -144,6 +144,8 @@ public:
     // Looping clip started when the object starts (music).
     ClipPtr loopClip;
     void start() override;
+    // Starts a looping clip now (replacing loopClip), under the source's mute flag.
+    void playLoop(const ClipPtr& clip);
     int sourceId() const { return mId; }
 private:
     int mId;

@@ -1,5 +1,7 @@
 #include "levels/level_kit.h"
 
+#include <map>
+
 #include "core/control_games.h"
 #include "ui/control_audio.h"
 #include "ui/game_header.h"
@@ -8,7 +10,17 @@
 
 namespace level {
 
-Kit build(eng::Engine& e, eng::ClipPtr clip0, eng::ClipPtr clip1, eng::Color background) {
+namespace {
+eng::ClipPtr kept(ClipMaker make) {
+    static std::map<ClipMaker, eng::ClipPtr> clips;
+    if (!make) return nullptr;
+    auto it = clips.find(make);
+    if (it == clips.end()) it = clips.emplace(make, make()).first;
+    return it->second;
+}
+}  // namespace
+
+Kit build(eng::Engine& e, ClipMaker clip0, ClipMaker clip1, eng::Color background) {
     Kit kit;
     eng::GameObject& cam = e.create("camera");
     cam.add<eng::Camera>()->background = background;
@@ -21,7 +33,7 @@ Kit build(eng::Engine& e, eng::ClipPtr clip0, eng::ClipPtr clip1, eng::Color bac
     kit.games->arrExplo = marks::winBursts();
 
     kit.header = &GameHeader::create(e);
-    kit.audio = &ControlAudioS::create(e, std::move(clip0), std::move(clip1));
+    kit.audio = &ControlAudioS::create(e, kept(clip0), kept(clip1));
     return kit;
 }
 

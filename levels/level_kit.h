@@ -2,7 +2,7 @@
 //
 // A level's scene builder starts with
 //
-//     level::Kit kit = level::build(e, bellClip(), dingClip(), eng::Color::rgb(0xbfe6f5));
+//     level::Kit kit = level::build(e, bellClip, dingClip, eng::Color::rgb(0xbfe6f5));
 //
 // and then authors only the level's own objects. The kit gives it:
 //
@@ -20,7 +20,6 @@
 //            into a replay. Level scripts never touch it.
 //   audio    "ControlAudioS": the per-level sound player with the level's clip 0 and clip
 //            1; scripts call ControlAudioS::mAudio->btnSound0(), btnSound1(), stopAudio().
-//            Either clip may be null for a level that has no such sound.
 //
 // Draw layers: author the level's UI on widgets::kLayerLevel (the default layer 0); the
 // header draws above it (widgets::kLayerHeader) and its panels above that, so an open panel
@@ -42,8 +41,13 @@ struct Kit {
     ControlAudioS* audio = nullptr;
 };
 
+// Makes one of the level's clips. The kit calls each maker once per run and keeps the clip,
+// so a level's sounds are synthesised the first time it loads, not at every replay.
+using ClipMaker = eng::ClipPtr (*)();
+
 // Builds the camera, the game control, the header and the sound player into the scene
 // being built (call it first in a scene builder, so the level's objects come after).
-Kit build(eng::Engine& e, eng::ClipPtr clip0, eng::ClipPtr clip1, eng::Color background);
+// Either clip maker may be null for a level without that sound.
+Kit build(eng::Engine& e, ClipMaker clip0, ClipMaker clip1, eng::Color background);
 
 }  // namespace level

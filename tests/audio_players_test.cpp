@@ -92,3 +92,16 @@ TEST_F(AudioPlayersTest, TheTrainLevelPlaysItsFirstClipAtStart) {
         EXPECT_EQ(ControlAudioS::mAudio->audioSound->mute(), !c.sound);
     }
 }
+
+TEST_F(AudioPlayersTest, TheMusicLoopsOnceItIsMadeUnderTheMusicSwitch) {
+    auto musicPlays = [&] {
+        int n = 0;
+        for (auto& ev : run.audio().events)
+            if (ev.kind == eng::RecordingAudioDevice::Event::Play && ev.clip == "music" && ev.loop) ++n;
+        return n;
+    };
+    ASSERT_TRUE(run.until([&] { return musicPlays() > 0; }, 30)) << "the music is made within moments";
+    run.frames(10);
+    EXPECT_EQ(musicPlays(), 1) << "started once, looping";
+    EXPECT_FALSE(ControlAudio::_instance->audioMusic->mute());
+}

@@ -1,5 +1,7 @@
 #include "ui/control_audio.h"
 
+#include <chrono>
+
 #include "core/control_data.h"
 #include "core/control_games.h"
 #include "engine/log.h"
@@ -27,6 +29,12 @@ void ControlAudio::awake() {
     audioMusic->setMute(inMusic != 1);
     audioSound->setMute(inSound != 1);
     gameObject().surviveSceneLoads();
+}
+
+void ControlAudio::update() {
+    if (!mMusicLater.valid() || mMusicLater.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    audioMusic->playLoop(mMusicLater.get());
+    mMusicLater = {};
 }
 
 void ControlAudio::btnMusic() {
@@ -66,12 +74,12 @@ void ControlAudio::mSoundPass() { play(3); }
 eng::GameObject& ControlAudio::create(eng::Engine& e) {
     eng::GameObject& o = e.create("ControlAudio");
     auto* music = o.add<eng::AudioSource>();
-    music->loopClip = sounds::music();
     auto* sound = o.add<eng::AudioSource>();
     auto* player = o.add<ControlAudio>();
     player->audioMusic = music;
     player->audioSound = sound;
     player->mClip = {sounds::click(), sounds::number(), sounds::coins(), sounds::pass()};
+    player->mMusicLater = sounds::musicLater();
     return o;
 }
 

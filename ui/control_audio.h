@@ -5,6 +5,7 @@
 // ControlAudioS, the per-level player: one in each level scene, plays that level's two
 // clips. Both play only while the sound switch is on.
 #pragma once
+#include <future>
 #include <vector>
 
 #include "engine/engine.h"
@@ -22,6 +23,8 @@ public:
     std::vector<eng::ClipPtr> mClip;  // 0 click, 1 number, 2 coins, 3 pass
 
     void awake() override;
+    // Starts the music once it has been made (it is made on a worker thread at launch).
+    void update() override;
 
     void btnMusic();
     void btnSound();
@@ -35,6 +38,7 @@ public:
 
 private:
     void play(size_t index);
+    std::shared_future<eng::ClipPtr> mMusicLater;
 };
 
 class ControlAudioS : public eng::Component {

@@ -109,6 +109,11 @@ eng::ClipPtr click() { static const eng::ClipPtr c = buildClick(); return c; }
 eng::ClipPtr number() { static const eng::ClipPtr c = buildNumber(); return c; }
 eng::ClipPtr coins() { static const eng::ClipPtr c = buildCoins(); return c; }
 eng::ClipPtr pass() { static const eng::ClipPtr c = buildPass(); return c; }
-eng::ClipPtr music() { static const eng::ClipPtr c = buildMusic(); return c; }
+std::shared_future<eng::ClipPtr> musicLater() {
+    static const std::shared_future<eng::ClipPtr> later = std::async(std::launch::async, buildMusic).share();
+    return later;
+}
+
+eng::ClipPtr music() { return musicLater().get(); }
 
 }  // namespace sounds

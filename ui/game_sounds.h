@@ -2,6 +2,8 @@
 // run (each call after the first returns the same clip). The global audio player holds
 // them in its clip list: 0 click, 1 number, 2 coins, 3 pass.
 #pragma once
+#include <future>
+
 #include "engine/audio.h"
 
 namespace sounds {
@@ -13,5 +15,8 @@ eng::ClipPtr pass();    // "pass": cheerful rising jingle for a solved level, ab
 // "music": calm looping tune of about 11 s (4 bars at 84 beats a minute), seamless at the
 // loop point and mixed well below the effects (peak about -9 dBFS).
 eng::ClipPtr music();
+// The same music, made on a worker thread from the first call on, so that the game's first
+// frame does not wait for it (it takes about a tenth of a second).
+std::shared_future<eng::ClipPtr> musicLater();
 
 }  // namespace sounds

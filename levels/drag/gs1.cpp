@@ -216,7 +216,7 @@ eng::GameObject& picture(eng::Engine& e, eng::GameObject* parent, const std::str
 }
 
 void build(eng::Engine& e) {
-    level::build(e, crashClip(), hornClip(), eng::Color::rgb(0xaee0f5));
+    level::build(e, crashClip, hornClip, eng::Color::rgb(0xaee0f5));
 
     eng::GameObject& sky = picture(e, nullptr, "sky", {0, 0}, {1920, 1080}, "i/1_sky");
     sky.rect().stretch = true;

@@ -126,7 +126,7 @@ eng::ClipPtr tourClip() { return eng::synth::renamed(eng::synth::chime(784, 5), 
 
 // ---- scene
 void build(eng::Engine& e) {
-    level::build(e, hoofClip(), tourClip(), eng::Color::rgb(0xefe2cc));
+    level::build(e, hoofClip, tourClip, eng::Color::rgb(0xefe2cc));
 
     // Two picture cards stand in for the missing hint: how the knight jumps to a marked
     // square, and that every square ends up ticked.

@@ -131,7 +131,7 @@ eng::ClipPtr tourClip() { return eng::synth::renamed(eng::synth::chime(659.25f, 
 
 // ---- scene
 void build(eng::Engine& e) {
-    level::build(e, hoofClip(), tourClip(), eng::Color::rgb(0xd9ecf6));
+    level::build(e, hoofClip, tourClip, eng::Color::rgb(0xd9ecf6));
 
     // Sprite 2 is the open-move marker of the strict tour; this board never draws it.
     knight::buildBoard<GS14>(e, kBoard,

@@ -161,7 +161,7 @@ std::vector<eng::GameObject*> layFuse(eng::Engine& e) {
 }
 
 void build(eng::Engine& e) {
-    level::build(e, boomClip(), nullptr, eng::Color::rgb(0xf6e7c8));
+    level::build(e, boomClip, nullptr, eng::Color::rgb(0xf6e7c8));
 
     eng::GameObject& ground = widgets::image(e, nullptr, "ground", {0, -450}, {1920, 180}, "", eng::Color::rgb(0xd9bd8c));
     ground.get<eng::Image>()->raycastTarget = false;

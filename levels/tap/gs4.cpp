@@ -88,7 +88,7 @@ constexpr float kDoorRise = 210;    // how far it rolls up; its top stays behind
 
 void build(eng::Engine& e) {
     using namespace widgets;
-    level::build(e, doorbellClip(), nullptr, eng::Color::rgb(0xbfe6f5));
+    level::build(e, doorbellClip, nullptr, eng::Color::rgb(0xbfe6f5));
 
     auto decor = [&](const std::string& name, eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
                      eng::Color color = eng::Color::white()) -> eng::GameObject& {

@@ -95,7 +95,7 @@ constexpr float kCupX[] = {-420, 0, 420};
 
 void build(eng::Engine& e) {
     using namespace widgets;
-    level::build(e, cupClip(), nullptr, eng::Color::rgb(0x34406a));
+    level::build(e, cupClip, nullptr, eng::Color::rgb(0x34406a));
 
     auto decor = [&](const std::string& name, eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
                      eng::Color color = eng::Color::white()) -> eng::GameObject& {

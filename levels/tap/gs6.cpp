@@ -73,7 +73,7 @@ eng::ClipPtr trainClip() {
 // ---- scene (canvas units). The rails run at y -338; the train stands at x -620..380.
 void build(eng::Engine& e) {
     using namespace widgets;
-    level::build(e, trainClip(), nullptr, eng::Color::rgb(0xbfe6f5));
+    level::build(e, trainClip, nullptr, eng::Color::rgb(0xbfe6f5));
 
     auto decor = [&](const std::string& name, eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
                      eng::Color color = eng::Color::white()) -> eng::GameObject& {

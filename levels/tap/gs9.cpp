@@ -151,7 +151,7 @@ constexpr eng::Vec2 kStart[9] = {{110, -100}, {-440, 100}, {0, 100},    {-330, -
                                  {330, -100}, {-220, 100}, {-110, -100}, {220, 100}};
 
 void build(eng::Engine& e) {
-    level::build(e, boomClip(), nullptr, eng::Color::rgb(0xcfe8f3));
+    level::build(e, boomClip, nullptr, eng::Color::rgb(0xcfe8f3));
 
     eng::GameObject& field = widgets::image(e, nullptr, "field", kFieldAt, kFieldSize, "i/9_field");
     field.get<eng::Image>()->raycastTarget = false;

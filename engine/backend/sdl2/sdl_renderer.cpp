@@ -239,7 +239,8 @@ struct SdlRenderer::Impl {
                 SDL_SetTextureAlphaMod(tex, c.a);
                 SDL_RenderCopy(r, tex, nullptr, &dst);
             } else {
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                // An opaque fill needs no blending (much cheaper in the software renderer).
+                SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRect(r, &dst);
             }
