@@ -100,7 +100,7 @@ TEST_F(AudioPlayersTest, TheMusicLoopsOnceItIsMadeUnderTheMusicSwitch) {
             if (ev.kind == eng::RecordingAudioDevice::Event::Play && ev.clip == "music" && ev.loop) ++n;
         return n;
     };
-    ASSERT_TRUE(run.until([&] { return musicPlays() > 0; }, 30)) << "the music is made within moments";
+    sounds::musicLater().wait();  // made on its worker thread, in real time
     run.frames(10);
     EXPECT_EQ(musicPlays(), 1) << "started once, looping";
     EXPECT_FALSE(ControlAudio::_instance->audioMusic->mute());
