@@ -45,22 +45,12 @@ constexpr int kFinal = 4;
 // unvisited squares left resets the board 1 s (game time) later.
 class GS100 : public knight::BoardScript {
 public:
-    float timeResetGames = 0;             // seconds until the reset after a dead end
 
     void start() override {
         timeResetGames = 0;
         arrMa.assign(numW, std::vector<int>(numH, kEmpty));
         resetData();
         reloadImgGames();
-    }
-
-    void update() override {
-        if (timeResetGames <= 0) return;
-        timeResetGames -= eng::time().dt;
-        if (timeResetGames < 0) {
-            resetData();
-            reloadImgGames();
-        }
     }
 
     void btnGames(int inB) {

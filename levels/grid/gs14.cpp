@@ -45,7 +45,6 @@ constexpr int kRevisit = 6;      // the knight, back on a visited square
 // leaves, and the tour ends when the knight can reach no empty square and none is left.
 class GS14 : public knight::BoardScript {
 public:
-    float timeResetGames = 0;             // never armed in this level
 
     // The knight is placed on tag 0 at once, with the button click.
     void start() override {
@@ -54,15 +53,6 @@ public:
         resetData();
         reloadImgGames();
         btnGames(0);
-    }
-
-    void update() override {
-        if (timeResetGames <= 0) return;
-        timeResetGames -= eng::time().dt;
-        if (timeResetGames < 0) {
-            resetData();
-            reloadImgGames();
-        }
     }
 
     // Every press clicks, whatever it does.

@@ -7,6 +7,15 @@ namespace knight {
 
 const std::vector<eng::Vec2> kMoves{{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
+void BoardScript::update() {
+    if (timeResetGames <= 0) return;
+    timeResetGames -= eng::time().dt;
+    if (timeResetGames < 0) {
+        resetData();
+        reloadImgGames();
+    }
+}
+
 void BoardScript::resetData() {
     for (auto& column : arrMa) std::fill(column.begin(), column.end(), 0);
     if (!arrMa.empty() && !arrMa[0].empty()) arrMa[0][0] = 1;

@@ -22,6 +22,10 @@ public:
     std::vector<eng::Vec2> arrNeibor;     // the knight's moves as (column, row) offsets
     std::vector<std::vector<int>> arrMa;  // cell states, [column][row]; made at start
     std::vector<eng::Image*> arrImg;      // the cell images, numW × numH, in tag order
+    float timeResetGames = 0;             // seconds (game time) until the board resets; 0: none due
+
+    // Counts down a pending reset and resets the board when it falls due.
+    void update() override;
 
     eng::Vec2 convertTagToPoint(int mTag) const { return {float(mTag % numW), float(mTag / numW)}; }
     int convertPointToTag(eng::Vec2 p) const { return int(p.y * float(numW) + p.x); }
