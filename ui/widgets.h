@@ -16,6 +16,17 @@ constexpr int kLayerPanel = 200;
 constexpr int kLayerAds = 300;
 constexpr int kLayerNotice = 400;
 
+// The banner ad's place on the 1920x1080 canvas: a strip at the bottom centre, 6.4 : 1 like
+// a phone's 320 x 50 banner. Once the banner shows it takes every press inside this
+// rectangle, so a level keeps its hit targets, and whatever the player must see, clear of it.
+constexpr eng::Vec2 kBannerCentre{0, -480};   // canvas units, from the canvas centre
+constexpr eng::Vec2 kBannerSize{768, 120};
+// True when a rectangle (centre and size in canvas units) overlaps the banner's.
+constexpr bool overlapsBanner(eng::Vec2 centre, eng::Vec2 size) {
+    float dx = centre.x - kBannerCentre.x, dy = centre.y - kBannerCentre.y;
+    return (dx < 0 ? -dx : dx) * 2 < size.x + kBannerSize.x && (dy < 0 ? -dy : dy) * 2 < size.y + kBannerSize.y;
+}
+
 // The shared palette.
 namespace palette {
 constexpr eng::Color ink = eng::Color::rgb(0x2d3a4a);
