@@ -47,13 +47,13 @@ const Shell kShellScenes[] = {
 
 void registerScenes(eng::Engine& e) {
     for (const Shell& s : kShellScenes) e.registerScene(s.name, s.build);
-    for (const level::Definition* d : level::all()) e.registerScene(d->sceneName(), d->build);
+    for (const level::Definition* d : level::allWithTemplate()) e.registerScene(d->sceneName(), d->build);
 }
 
 std::vector<std::string> sceneNames() {
     std::vector<std::string> out;
     for (const Shell& s : kShellScenes) out.push_back(s.name);
-    for (const level::Definition* d : level::all()) out.push_back(d->sceneName());
+    for (const level::Definition* d : level::allWithTemplate()) out.push_back(d->sceneName());
     return out;
 }
 
@@ -91,6 +91,15 @@ const std::vector<const Definition*>& all() {
     static const std::vector<const Definition*> list = {
         &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs14, &levels::gs18, &levels::gs100,
     };
+    return list;
+}
+
+const std::vector<const Definition*>& allWithTemplate() {
+    static const std::vector<const Definition*> list = [] {
+        std::vector<const Definition*> l = all();
+        l.push_back(&levels::gsTemplate);
+        return l;
+    }();
     return list;
 }
 
