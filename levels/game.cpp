@@ -103,6 +103,12 @@ const std::vector<const Definition*>& allWithTemplate() {
     return list;
 }
 
+const Definition* byName(const std::string& sceneName) {
+    for (const Definition* d : allWithTemplate())
+        if (d->sceneName() == sceneName) return d;
+    return nullptr;
+}
+
 const Definition* byScene(int scene) {
     for (const Definition* d : all())
         if (d->scene == scene) return d;

@@ -69,5 +69,7 @@ const std::vector<const Definition*>& all();
 // and picture-checked like a level but is in no menu and not in the level-to-scene table.
 const std::vector<const Definition*>& allWithTemplate();
 const Definition* byScene(int scene);
+// The level (or the template) whose scene has this name; nullptr for any other name.
+const Definition* byName(const std::string& sceneName);
 
 }  // namespace level
