@@ -98,11 +98,11 @@ bool Run::savePicture(const std::string& file) {
     return ok;
 }
 
-LevelRun::LevelRun(const level::Definition& d, RunOptions options)
+LevelRun::LevelRun(const level::Definition& d, RunOptions options, int settleFrames)
     : Run(std::move(options)), def(d), lv(ControlData::levelOfScene(d.scene)) {
     ControlGames::mLevel = lv;
     load(d.sceneName());
-    frames(2);
+    frames(settleFrames);
 }
 
 }  // namespace harness

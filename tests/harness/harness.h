@@ -76,13 +76,13 @@ private:
 
 // A level opened as the menu opens it: the current level number set from the level-to-scene
 // table (0 for a scene outside it, such as the template level), its scene loaded and
-// settled for two frames, so the level's scripts have started.
+// settled for two frames (or settleFrames), so the level's scripts have started.
 //
 //   harness::LevelRun run{levels::gs9};
 //   run.tap("bomb.0");
 class LevelRun : public Run {
 public:
-    explicit LevelRun(const level::Definition& def, RunOptions options = {});
+    explicit LevelRun(const level::Definition& def, RunOptions options = {}, int settleFrames = 2);
     const level::Definition& def;
     const int lv;   // the level number (1..52), 0 outside the table
 };
