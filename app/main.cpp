@@ -15,8 +15,8 @@
 #include "engine/settings.h"
 #include "levels/game.h"
 #include "services/ads_provider.h"
-#include "services/house_ads.h"
 #include "services/notifications.h"
+#include "ui/house_ads.h"
 
 int main(int argc, char** argv) {
     std::string error;
