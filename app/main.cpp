@@ -18,8 +18,8 @@
 #include "levels/level.h"
 #include "levels/pointer_player.h"
 #include "services/ads_provider.h"
-#include "services/house_ads.h"
 #include "services/notifications.h"
+#include "ui/house_ads.h"
 
 namespace {
 

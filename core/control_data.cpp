@@ -5,7 +5,6 @@
 #include "core/control_games.h"
 #include "engine/engine.h"
 #include "engine/settings.h"
-#include "ui/control_audio.h"
 
 int ControlData::mHintAmount = 0;
 int ControlData::mSkipAmount = 0;
@@ -37,13 +36,13 @@ void writeAndSave(const std::string& key, int value) {
 }  // namespace
 
 void ControlData::loadAudio() {
-    ControlAudio::inMusic = eng::settings().getInt(ControlGames::TEXT_AUDIO_MUSIC, 1);
-    ControlAudio::inSound = eng::settings().getInt(ControlGames::TEXT_AUDIO_SOUND, 1);
+    AudioSwitches::inMusic = eng::settings().getInt(ControlGames::TEXT_AUDIO_MUSIC, 1);
+    AudioSwitches::inSound = eng::settings().getInt(ControlGames::TEXT_AUDIO_SOUND, 1);
 }
 
 void ControlData::setAudio() {
-    eng::settings().setInt(ControlGames::TEXT_AUDIO_MUSIC, ControlAudio::inMusic);
-    eng::settings().setInt(ControlGames::TEXT_AUDIO_SOUND, ControlAudio::inSound);
+    eng::settings().setInt(ControlGames::TEXT_AUDIO_MUSIC, AudioSwitches::inMusic);
+    eng::settings().setInt(ControlGames::TEXT_AUDIO_SOUND, AudioSwitches::inSound);
     eng::settings().save();
 }
 
