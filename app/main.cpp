@@ -150,7 +150,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::Backend> backend;
     eng::HeadlessBackend* headless = nullptr;
     if (opts->headless) {
-        auto h = eng::makeHeadlessBackend({});
+        eng::HeadlessOptions ho;
+        if (opts->width > 0) ho.width = opts->width, ho.height = opts->height;  // the picture's size
+        auto h = eng::makeHeadlessBackend(ho);
         headless = h.get();
         backend = std::move(h);
         if (opts->frames < 0) opts->frames = 60;
