@@ -13,6 +13,9 @@ extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs10;   // tap/gs10.cpp    the band
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
+extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
+extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
+extern const level::Definition gs43;   // tap/gs43.cpp    card suits
 extern const level::Definition gs44;   // tap/gs44.cpp    colours, not words
 extern const level::Definition gs46;   // tap/gs46.cpp    letters for colours
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
