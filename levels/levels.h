@@ -10,6 +10,7 @@ extern const level::Definition gs4;    // tap/gs4.cpp     doorbell
 extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
+extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
