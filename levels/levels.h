@@ -10,7 +10,12 @@ extern const level::Definition gs4;    // tap/gs4.cpp     doorbell
 extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
+extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
+extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
+extern const level::Definition gs49;   // tap/gs49.cpp    number equations
+extern const level::Definition gs50;   // tap/gs50.cpp    tile swap
+extern const level::Definition gs51;   // tap/gs51.cpp    turning sixths
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
 }  // namespace levels
