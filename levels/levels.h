@@ -11,15 +11,20 @@ extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs10;   // tap/gs10.cpp    the band
+extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
+extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
 extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directed
 extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
 extern const level::Definition gs43;   // tap/gs43.cpp    card suits
 extern const level::Definition gs44;   // tap/gs44.cpp    colours, not words
 extern const level::Definition gs46;   // tap/gs46.cpp    letters for colours
+extern const level::Definition gs49;   // tap/gs49.cpp    number equations
+extern const level::Definition gs50;   // tap/gs50.cpp    tile swap
+extern const level::Definition gs51;   // tap/gs51.cpp    turning sixths
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
 }  // namespace levels
