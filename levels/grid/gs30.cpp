@@ -19,6 +19,7 @@
 
 #include "engine/random.h"
 #include "engine/synth.h"
+#include "levels/grid/picture_card.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -153,9 +154,8 @@ void build(eng::Engine& e) {
         gs->arrObj.push_back(tile.get<eng::Image>());
     }
 
-    widgets::picture(e, nullptr, "card", {600, 130}, {360, 360}, "", widgets::palette::cream);
-    widgets::picture(e, nullptr, "picture", {600, 130}, {320, 320}, "i/30_picture");
-    eng::GameObject& star = widgets::button(e, nullptr, level::kWin, {600, -250}, {220, 220}, "emoji:⭐");
+    picture_card::build(e, {600, 130}, {320, 320}, "i/30_picture");
+    eng::GameObject& star = picture_card::winStar(e, {600, -250});
     star.get<eng::Button>()->bind(gs, &GS30::btnWin);
     gs->mBtnWin = &star;
 }
