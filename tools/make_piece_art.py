@@ -104,7 +104,7 @@ HARBOUR = """
 <path d="M0 500 q30 -12 60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0" fill="none" stroke="#5fb0e6" stroke-width="5"/>
 <path d="M0 270 Q60 240 160 250 Q230 258 250 320 L0 320 Z" fill="#8a6d57"/>
 <path d="M0 320 L250 320 Q240 300 200 290 L0 300 Z" fill="#6e5644"/>
-<g>
+<g transform="translate(0 14)">
   <path d="M76 250 L88 70 L148 70 L160 250 Z" fill="#ffffff" stroke="#2d3a4a" stroke-width="4"/>
   <path d="M84 130 L152 130 L155 170 L81 170 Z M80 210 L156 210 L159 250 L77 250 Z M88 70 L148 70 L150 96 L86 96 Z" fill="#ef5b5b"/>
   <rect x="80" y="46" width="76" height="24" fill="#2d3a4a"/>
@@ -112,6 +112,7 @@ HARBOUR = """
   <path d="M86 18 L118 -4 L150 18 Z" fill="#ef5b5b" stroke="#2d3a4a" stroke-width="4" stroke-linejoin="round"/>
   <path d="M144 24 L250 6 L250 60 Z" fill="#fff3a0" opacity="0.7"/>
   <rect x="108" y="190" width="20" height="40" rx="8" fill="#2d3a4a"/>
+  <path d="M70 262 Q118 240 168 262 L168 290 L70 290 Z" fill="#8a6d57"/>
 </g>
 <g>
   <path d="M380 400 L600 400 L570 450 L410 450 Z" fill="#c0392b" stroke="#2d3a4a" stroke-width="4" stroke-linejoin="round"/>
