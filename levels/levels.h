@@ -16,6 +16,7 @@ extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
+extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
 extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
 extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directed
@@ -23,6 +24,8 @@ extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
 extern const level::Definition gs43;   // tap/gs43.cpp    card suits
 extern const level::Definition gs44;   // tap/gs44.cpp    colours, not words
 extern const level::Definition gs46;   // tap/gs46.cpp    letters for colours
+extern const level::Definition gs47;   // grid/gs47.cpp   turning tiles
+extern const level::Definition gs48;   // grid/gs48.cpp   shifting rows
 extern const level::Definition gs49;   // tap/gs49.cpp    number equations
 extern const level::Definition gs50;   // tap/gs50.cpp    tile swap
 extern const level::Definition gs51;   // tap/gs51.cpp    turning sixths

@@ -17,6 +17,7 @@
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "levels/level.h"
+#include "levels/level_kit.h"
 #include "levels/pointer_player.h"
 
 namespace harness {
@@ -85,6 +86,34 @@ public:
     explicit LevelRun(const level::Definition& def, RunOptions options = {}, int settleFrames = 2);
     const level::Definition& def;
     const int lv;   // the level number (1..52), 0 outside the table
+};
+
+// Plays a walkthrough on another player but drops its presses on the win object (and all
+// that follows them), so a test can look at the solved level before the win is reported.
+class UpToTheWinPress : public level::Player {
+public:
+    explicit UpToTheWinPress(level::Player& to) : mTo(to) {}
+    eng::Engine& engine() override { return mTo.engine(); }
+    void tap(const std::string& name) override { if (!stopAt(name)) mTo.tap(name); }
+    void press(const std::string& name) override { if (!stopAt(name)) mTo.press(name); }
+    void release() override { if (!mStopped) mTo.release(); }
+    void tapAt(eng::Vec2 s) override { if (!mStopped) mTo.tapAt(s); }
+    void pointerDown(eng::Vec2 s) override { if (!mStopped) mTo.pointerDown(s); }
+    void pointerMove(eng::Vec2 s) override { if (!mStopped) mTo.pointerMove(s); }
+    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) override {
+        if (!stopAt(name)) mTo.dragAlong(name, path, framesPerStep);
+    }
+    void frames(int n) override { if (!mStopped) mTo.frames(n); }
+    void seconds(float s) override { if (!mStopped) mTo.seconds(s); }
+    bool until(const std::function<bool()>& pred, float maxSeconds) override {
+        return mStopped || mTo.until(pred, maxSeconds);
+    }
+    bool stopped() const { return mStopped; }
+
+private:
+    bool stopAt(const std::string& name) { return mStopped = mStopped || name == level::kWin; }
+    level::Player& mTo;
+    bool mStopped = false;
 };
 
 // A fresh temporary directory (removed by the caller).
