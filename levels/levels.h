@@ -13,5 +13,6 @@ extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
+extern const level::Definition gs24;   // drag/gs24.cpp   the concrete mixer
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
 }  // namespace levels
