@@ -7,6 +7,7 @@ namespace levels {
 extern const level::Definition gsTemplate;  // template_level.cpp  the gift box (copy it to start a level)
 extern const level::Definition gs1;    // drag/gs1.cpp    car and stone
 extern const level::Definition gs2;    // drag/gs2.cpp    chains in the harbour
+extern const level::Definition gs3;    // drag/gs3.cpp    rain for the flower
 extern const level::Definition gs4;    // tap/gs4.cpp     doorbell
 extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
