@@ -6,6 +6,8 @@
 namespace levels {
 extern const level::Definition gsTemplate;  // template_level.cpp  the gift box (copy it to start a level)
 extern const level::Definition gs1;    // drag/gs1.cpp    car and stone
+extern const level::Definition gs2;    // drag/gs2.cpp    chains in the harbour
+extern const level::Definition gs3;    // drag/gs3.cpp    rain for the flower
 extern const level::Definition gs4;    // tap/gs4.cpp     doorbell
 extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
@@ -15,6 +17,8 @@ extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
+extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
+extern const level::Definition gs24;   // drag/gs24.cpp   the concrete mixer
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
