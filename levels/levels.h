@@ -14,6 +14,7 @@ extern const level::Definition gs10;   // tap/gs10.cpp    the band
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs44;   // tap/gs44.cpp    colours, not words
+extern const level::Definition gs45;   // tap/gs45.cpp    folding the paper
 extern const level::Definition gs46;   // tap/gs46.cpp    letters for colours
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
 }  // namespace levels
