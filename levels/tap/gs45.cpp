@@ -56,10 +56,12 @@ public:
 
 // ---- sounds: the level plays only the shared button click.
 
-// ---- scene (canvas units; the paper sprite is 640 x 640 with the sheet 560 across)
+// ---- scene (canvas units; the sheet fills 560 / 640 of its picture)
 constexpr eng::Vec2 kPaperAt{0, -40};
-constexpr float kCornerInset = 95;    // from the sheet's corner to its button's centre
-constexpr float kCornerSize = 230;
+constexpr float kPaperSize = 720;
+constexpr float kSheetHalf = kPaperSize * 280 / 640;
+constexpr float kCornerInset = 100;   // from the sheet's corner to its button's centre
+constexpr float kCornerSize = 240;
 // The corners in index order, as signs from the sheet's centre.
 constexpr eng::Vec2 kCorners[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
 // The corner each picture points to next (the star on the last one marks corner 0). The
@@ -70,8 +72,8 @@ constexpr int kPointsTo[4] = {2, 1, 3, 0};
 void build(eng::Engine& e) {
     level::build(e, nullptr, nullptr, eng::Color::rgb(0xdcebf5));
 
-    widgets::picture(e, nullptr, "desk", {0, -40}, {1200, 760}, "i/45_desk");
-    eng::GameObject& paper = widgets::picture(e, nullptr, "paper", kPaperAt, {640, 640}, kPictures[0]);
+    widgets::picture(e, nullptr, "desk", {0, -40}, {1300, 820}, "i/45_desk");
+    eng::GameObject& paper = widgets::picture(e, nullptr, "paper", kPaperAt, {kPaperSize, kPaperSize}, kPictures[0]);
 
     auto* gs = e.create("GS45").add<GS45>();
     gs->mImgPaper = paper.get<eng::Image>();
@@ -79,7 +81,7 @@ void build(eng::Engine& e) {
     gs->arrSprite.assign(kPictures.begin() + 1, kPictures.end());
     gs->arrAnswer = {2, 1, 3};
     for (int i = 0; i < 4; ++i) {
-        eng::Vec2 at = kPaperAt + kCorners[i] * (280 - kCornerInset);
+        eng::Vec2 at = kPaperAt + kCorners[i] * (kSheetHalf - kCornerInset);
         eng::GameObject& c = widgets::button(e, nullptr, "corner." + std::to_string(i), at, {kCornerSize, kCornerSize}, "");
         c.get<eng::Image>()->color = eng::Color::clear();
         c.get<eng::Button>()->bind(gs, &GS45::btnGame, i);
