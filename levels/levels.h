@@ -13,6 +13,7 @@ extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs10;   // tap/gs10.cpp    the band
+extern const level::Definition gs11;   // tap/gs11.cpp    the word PLAY
 extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
@@ -27,6 +28,7 @@ extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directe
 extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
 extern const level::Definition gs43;   // tap/gs43.cpp    card suits
 extern const level::Definition gs44;   // tap/gs44.cpp    colours, not words
+extern const level::Definition gs45;   // tap/gs45.cpp    folding the paper
 extern const level::Definition gs46;   // tap/gs46.cpp    letters for colours
 extern const level::Definition gs47;   // grid/gs47.cpp   turning tiles
 extern const level::Definition gs48;   // grid/gs48.cpp   shifting rows
