@@ -14,6 +14,7 @@ extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs21;   // tap/gs21.cpp    emoji chain
+extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
 extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directed
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
