@@ -18,9 +18,11 @@ extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
+extern const level::Definition gs21;   // tap/gs21.cpp    emoji chain
 extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
 extern const level::Definition gs24;   // drag/gs24.cpp   the concrete mixer
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
+extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
 extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
