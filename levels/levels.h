@@ -28,6 +28,7 @@ extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
 extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
+extern const level::Definition gs38;   // drag/gs38.cpp   the hidden triangle
 extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directed
 extern const level::Definition gs40;   // drag/gs40.cpp   the dress on the door sign
 extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
