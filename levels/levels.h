@@ -31,6 +31,7 @@ extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
 extern const level::Definition gs38;   // drag/gs38.cpp   the hidden triangle
 extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directed
 extern const level::Definition gs40;   // drag/gs40.cpp   the dress on the door sign
+extern const level::Definition gs41;   // drag/gs41.cpp   the speed-limit sign
 extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
 extern const level::Definition gs43;   // tap/gs43.cpp    card suits
 extern const level::Definition gs44;   // tap/gs44.cpp    colours, not words
