@@ -17,6 +17,7 @@ extern const level::Definition gs11;   // tap/gs11.cpp    the word PLAY
 extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
+extern const level::Definition gs15;   // drag/gs15.cpp   poking the bottles
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs19;   // drag/gs19.cpp   the flies on the toilet
 extern const level::Definition gs20;   // drag/gs20.cpp   the hot bath
