@@ -18,6 +18,34 @@
 #include "services/house_ads.h"
 #include "services/notifications.h"
 
+namespace {
+
+// What a run of the game holds, torn down in this one order whatever the way out of main:
+// the scene objects first, while the audio device their sources stop on and the services
+// they reach still exist, then the services, then the backend.
+struct Session {
+    std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
+    std::unique_ptr<eng::Backend> backend;
+    std::unique_ptr<notify::FileNotificationService> reminders;
+    std::unique_ptr<ads::AdsProvider> adsProvider;
+
+    Session() { eng::setEngine(engine.get()); }
+    ~Session() {
+        engine.reset();
+        eng::setEngine(nullptr);
+        ads::setProvider(nullptr);
+        adsProvider.reset();
+        notify::setService(nullptr);
+        reminders.reset();
+        eng::setAudioDevice(nullptr);
+        backend.reset();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string error;
     auto opts = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -30,15 +58,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    eng::Engine engine;
-    eng::setEngine(&engine);
+    Session session;
+    eng::Engine& engine = *session.engine;
     game::registerScenes(engine);
     if (opts->listScenes) {
         for (auto& name : engine.sceneNames()) std::printf("%s\n", name.c_str());
         return 0;
     }
     if (opts->listNotifications) {
-        std::string dir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
+        // Only looks: makes no data directory where there is none.
+        std::string dir = opts->dataDir.empty() ? eng::platform::prefPathUnmade() : opts->dataDir;
         std::fputs(notify::FileNotificationService::listing(dir, notify::now()).c_str(), stdout);
         return 0;
     }
@@ -48,22 +77,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<eng::Backend> backend;
     eng::HeadlessBackend* headless = nullptr;
     if (opts->headless) {
-        auto h = eng::makeHeadlessBackend({});
-        headless = h.get();
-        backend = std::move(h);
+        eng::HeadlessOptions h;
+        if (opts->width > 0) h.width = opts->width, h.height = opts->height;
+        auto b = eng::makeHeadlessBackend(h);
+        headless = b.get();
+        session.backend = std::move(b);
         if (opts->frames < 0) opts->frames = 60;
     } else {
         eng::WindowOptions w;
         w.width = opts->width;
         w.height = opts->height;
         w.fullscreen = opts->fullscreen;
-        backend = eng::makeWindowBackend(w);
-        if (!backend) return 1;
+        session.backend = eng::makeWindowBackend(w);
+        if (!session.backend) return 1;
     }
-    eng::setAudioDevice(&backend->audio());
+    eng::Backend& backend = *session.backend;
+    eng::setAudioDevice(&backend.audio());
 
     uint64_t seed = opts->seed ? *opts->seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     eng::random().seed(seed);
@@ -72,15 +103,15 @@ int main(int argc, char** argv) {
 
     // The services the long-lived objects reach: reminders kept beside the settings, and ads.
     // Where the settings cannot be written (already said so), the reminders stay in memory.
-    notify::FileNotificationService reminders(eng::settings().writable() ? dataDir : "");
-    notify::setService(&reminders);
-    std::unique_ptr<ads::AdsProvider> adsProvider;
+    session.reminders =
+        std::make_unique<notify::FileNotificationService>(eng::settings().writable() ? dataDir : "");
+    notify::setService(session.reminders.get());
     switch (opts->adsMode()) {
-        case app::AdsMode::House: adsProvider = std::make_unique<ads::HouseAdsProvider>(engine); break;
-        case app::AdsMode::NoFill: adsProvider = std::make_unique<ads::NoFillAdsProvider>(); break;
+        case app::AdsMode::House: session.adsProvider = std::make_unique<ads::HouseAdsProvider>(engine); break;
+        case app::AdsMode::NoFill: session.adsProvider = std::make_unique<ads::NoFillAdsProvider>(); break;
         case app::AdsMode::Off: break;
     }
-    ads::setProvider(adsProvider.get());
+    ads::setProvider(session.adsProvider.get());
 
     // A level started by name plays as if the menu had chosen it.
     if (int lv = game::levelOfScene(first)) ControlGames::mLevel = lv;
@@ -88,25 +119,28 @@ int main(int argc, char** argv) {
     engine.loadScene(first);
 
     std::vector<eng::PointerEvent> events;
+    bool shotTaken = false;
     for (int frame = 1; opts->frames < 0 || frame <= opts->frames; ++frame) {
         events.clear();
-        if (!backend->pollEvents(events)) break;
+        if (!backend.pollEvents(events)) break;
         bool last = frame == opts->frames;
         if (headless) headless->requestPicture(last && !opts->screenshot.empty());
-        engine.setViewport(backend->outputSize());
-        engine.frame(backend->frameSeconds(), events);
-        backend->audio().update();
-        if (eng::Renderer* r = backend->renderer()) {
+        engine.setViewport(backend.outputSize());
+        engine.frame(backend.frameSeconds(), events);
+        backend.audio().update();
+        if (eng::Renderer* r = backend.renderer()) {
             r->draw(engine.buildDrawList(), engine.letterboxColor);
             if (last && !opts->screenshot.empty() && !r->savePng(opts->screenshot)) {
                 std::fprintf(stderr, "zestoria: could not write %s\n", opts->screenshot.c_str());
                 return 1;
             }
-            backend->present();
+            shotTaken = shotTaken || last;
+            backend.present();
         }
     }
-    ads::setProvider(nullptr);
-    notify::setService(nullptr);
-    eng::setAudioDevice(nullptr);
+    if (!opts->screenshot.empty() && !shotTaken) {
+        std::fprintf(stderr, "zestoria: no picture was drawn, so %s was not written\n", opts->screenshot.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,11 @@
 #include "tests/harness/harness.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -21,6 +26,22 @@ std::string makeTempDir() {
 void removeTree(const std::string& dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+bool finishesWithoutHanging(const std::string& fifo, const std::function<void()>& fn, float seconds) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        fn();
+        done.set_value();
+    });
+    bool inTime = finished.wait_for(std::chrono::duration<float>(seconds)) == std::future_status::ready;
+    while (!inTime && finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    }
+    worker.join();
+    return inTime;
 }
 
 Run::Run(RunOptions options) : mOptions(std::move(options)) {

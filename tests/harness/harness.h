@@ -9,6 +9,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,5 +92,11 @@ private:
 // A fresh temporary directory (removed by the caller).
 std::string makeTempDir();
 void removeTree(const std::string& dir);
+
+// Runs fn on a thread of its own and waits for it. When it has not finished after
+// `seconds`, opens the FIFO `fifo` for writing and closes it again, which lets a reader stuck
+// on it go on, waits for fn, and returns false. So code that hangs on a FIFO fails a test
+// rather than stopping it.
+bool finishesWithoutHanging(const std::string& fifo, const std::function<void()>& fn, float seconds = 10);
 
 }  // namespace harness
