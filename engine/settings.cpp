@@ -156,8 +156,9 @@ void Settings::recover(const std::string& damagedText) {
         logLine("settings: " + mPath + " was damaged; kept it as " + copy + ", " + readable + " carried over");
 }
 
-// Writes the damaged bytes to settings.txt.damaged-N, N above every copy there, and removes
-// the copies that fall out of the newest kDamagedCopiesKept. The path written, "" on failure.
+// Removes the copies that would fall out of the newest kDamagedCopiesKept, then writes the
+// damaged bytes to settings.txt.damaged-N, N above every copy there. The path written, ""
+// on failure.
 std::string Settings::keepDamagedCopy(const std::string& damagedText) {
     const std::string prefix = std::string(kFileName) + kDamagedSuffix;
     std::vector<int> numbers;
@@ -167,6 +168,9 @@ std::string Settings::keepDamagedCopy(const std::string& damagedText) {
         if (parseInt(std::string_view(name).substr(prefix.size()), k) && k > 0) numbers.push_back(k);
     }
     int64_t n = numbers.empty() ? 1 : int64_t(*std::max_element(numbers.begin(), numbers.end())) + 1;
+    // Room first, so that even a kill right after the copy leaves no more than are kept.
+    for (int old : numbers)
+        if (old <= n - kDamagedCopiesKept) platform::removeFile(mPath + kDamagedSuffix + std::to_string(old));
     // Another copy may appear under the same name meanwhile: then the next number.
     std::string copy;
     for (int attempt = 0; attempt < 3 && n < INT32_MAX; ++attempt, ++n) {
@@ -174,9 +178,6 @@ std::string Settings::keepDamagedCopy(const std::string& damagedText) {
         if (platform::writeFileNew(copy, damagedText)) break;
         copy.clear();
     }
-    if (copy.empty()) return copy;
-    for (int old : numbers)
-        if (old <= n - kDamagedCopiesKept) platform::removeFile(mPath + kDamagedSuffix + std::to_string(old));
     return copy;
 }
 

@@ -66,21 +66,21 @@ bool syncParentDir(const std::string& path) {
     return ok;
 }
 
-// Temporary files are "<name>.tmp-<pid>", so two processes never share one. Those of
-// processes that are gone (killed mid-save) are removed, and so is a plain "<name>.tmp" from
-// older builds. Anything that is not a file or a link (a directory) is left alone.
+// Temporary files are "<name>.tmp-<pid>", so two processes never share one. Before one is
+// made, those of processes that are gone (killed mid-save) are removed from the directory,
+// and so is a plain "<name>.tmp" from older builds. A directory is never removed.
 std::string tempNameFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 void removeStaleTemps(const std::string& path) {
-    const std::string dir = parentOf(path), prefix = baseName(path) + ".tmp";
+    const std::string dir = parentOf(path), legacy = baseName(path) + ".tmp";
     for (const std::string& name : listDir(dir)) {
-        if (name.rfind(prefix, 0) != 0) continue;
-        std::string_view rest = std::string_view(name).substr(prefix.size());
-        if (!rest.empty()) {
+        std::size_t mark = name.rfind(".tmp-");
+        if (name != legacy) {
+            if (mark == std::string::npos) continue;
+            const char *digits = name.data() + mark + 5, *end = name.data() + name.size();
             int pid = 0;
-            if (rest[0] != '-') continue;
-            auto [end, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), pid);
-            if (ec != std::errc() || end != rest.data() + rest.size() || pid <= 0) continue;
+            auto [stop, ec] = std::from_chars(digits, end, pid);
+            if (ec != std::errc() || stop != end || pid <= 0) continue;
             if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;  // still running
         }
         ::unlink((dir + "/" + name).c_str());
