@@ -166,15 +166,22 @@ bool Run::logged(const std::string& line) const {
     return false;
 }
 
-bool Run::savePicture(const std::string& file) {
+eng::Renderer* Run::drawPicture() {
     mBackend->requestPicture(true);
     eng::Renderer* r = mBackend->renderer();
-    if (!r) return false;
-    mEngine->setViewport(r->outputSize());
-    r->draw(mEngine->buildDrawList(), mEngine->letterboxColor);
-    bool ok = r->savePng(file);
+    if (r) {
+        mEngine->setViewport(r->outputSize());
+        r->draw(mEngine->buildDrawList(), mEngine->letterboxColor);
+    }
     mBackend->requestPicture(false);
-    return ok;
+    return r;
+}
+
+bool Run::render() { return drawPicture() != nullptr; }
+
+bool Run::savePicture(const std::string& file) {
+    eng::Renderer* r = drawPicture();
+    return r && r->savePng(file);
 }
 
 }  // namespace harness

@@ -70,6 +70,8 @@ public:
     eng::RecordingAudioDevice& audio() { return mAudio; }
     const std::vector<std::string>& log() const { return mLog; }
     bool logged(const std::string& line) const;
+    // Draws the current frame's picture (as a window would show it); false when it cannot.
+    bool render();
     bool savePicture(const std::string& file);
     const std::string& dataDir() const { return mDataDir; }
     // Addresses the game asked to open (the store page); nothing is really opened.
@@ -77,6 +79,7 @@ public:
 
 private:
     void step(const std::vector<eng::PointerEvent>& events);
+    eng::Renderer* drawPicture();
     RunOptions mOptions;
     std::unique_ptr<eng::Engine> mEngine;
     std::unique_ptr<eng::HeadlessBackend> mBackend;
