@@ -69,6 +69,9 @@ TEST(Options, BadOptionsAndValuesAreRefused) {
              {{"--ads", "House"}, false},
              {{"--ads", ""}, false},
              {{"--ads", "none"}, false},
+             {{"--data-dir", ""}, false},
+             {{"--scene", ""}, false},
+             {{"--screenshot", ""}, false},
          }) {
         std::string err;
         auto o = app::parseOptions(c.args, err);

@@ -104,6 +104,20 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
+// Random unless ZESTORIA_KILL_SEED says which.
+unsigned killSeed() {
+    if (const char* env = std::getenv("ZESTORIA_KILL_SEED")) return unsigned(std::strtoul(env, nullptr, 10));
+    return std::random_device()();
+}
+
+// An empty directory of this process's own.
+fs::path freshDir(const std::string& prefix) {
+    fs::path dir = fs::path(::testing::TempDir()) / (prefix + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 // Temporary files the saves left in dir.
 std::vector<std::string> tempFiles(const fs::path& dir) {
     std::vector<std::string> out;
@@ -113,14 +127,10 @@ std::vector<std::string> tempFiles(const fs::path& dir) {
 }
 
 TEST(SettingsKillTest, KilledWriterLeavesWholeSettingsFromOneSave) {
-    unsigned seed = std::random_device()();
-    if (const char* env = std::getenv("ZESTORIA_KILL_SEED")) seed = unsigned(std::strtoul(env, nullptr, 10));
+    const unsigned seed = killSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with ZESTORIA_KILL_SEED=" + std::to_string(seed) + ")");
     std::mt19937 rnd(seed);
-
-    fs::path dir = fs::path(::testing::TempDir()) / ("zestoria_kill_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshDir("zestoria_kill_");
     fs::path file = dir / eng::Settings::kFileName;
 
     auto begin = Clock::now();
@@ -171,14 +181,10 @@ TEST(SettingsKillTest, KilledWriterLeavesWholeSettingsFromOneSave) {
 // dies, settings.txt holds either the damaged file as it was or the clean file of its
 // readable values, and every copy kept aside is a whole copy of the damaged file.
 TEST(SettingsKillTest, KilledDuringRecoveryLeavesTheOldValuesOrTheRecoveredOnes) {
-    unsigned seed = std::random_device()();
-    if (const char* env = std::getenv("ZESTORIA_KILL_SEED")) seed = unsigned(std::strtoul(env, nullptr, 10));
+    const unsigned seed = killSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with ZESTORIA_KILL_SEED=" + std::to_string(seed) + ")");
     std::mt19937 rnd(seed);
-
-    fs::path dir = fs::path(::testing::TempDir()) / ("zestoria_recovery_kill_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshDir("zestoria_recovery_kill_");
     const fs::path file = dir / eng::Settings::kFileName;
     const std::string damaged = std::string(eng::Settings::kHeader) + "\nmua=7\npbh1=6\npbd=0\n\xff\xfe not an entry\n";
     const std::map<std::string, int> readable{{"mua", 7}, {"pbh1", 6}, {"pbd", 0}};
