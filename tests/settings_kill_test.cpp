@@ -210,16 +210,24 @@ TEST(SettingsKillTest, KilledDuringRecoveryLeavesTheOldValuesOrTheRecoveredOnes)
         return out;
     };
 
-    // How long a recovery usually takes here (the median of a few that run to their end;
-    // flushes to disk now and then take far longer).
+    // How long a recovery usually takes here: the median of the last few that ran to their
+    // end (flushes to disk now and then take far longer, and the machine's load changes).
     std::vector<long> took;
-    for (int i = 0; i < 7; ++i) {
+    auto noteTime = [&] {
+        if (printed.find("opened in ") == std::string::npos) return;
+        took.push_back(std::atol(printed.c_str() + printed.find_first_of("0123456789")));
+        if (took.size() > 9) took.erase(took.begin());
+    };
+    auto usual = [&] {
+        std::vector<long> sorted = took;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    };
+    for (int i = 0; i < 5; ++i) {
         int status = start("");
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the tool did not recover: " << status;
-        took.push_back(std::atol(printed.c_str() + printed.find_first_of("0123456789")));
+        noteTime();
     }
-    std::sort(took.begin(), took.end());
-    const long usual = took[took.size() / 2];
 
     constexpr int kKills = 300;
     const auto budget = std::chrono::seconds(40);
@@ -227,7 +235,8 @@ TEST(SettingsKillTest, KilledDuringRecoveryLeavesTheOldValuesOrTheRecoveredOnes)
     int kills = 0, rounds = 0, untouched = 0, recovered = 0;
     for (; kills < kKills && Clock::now() - begin < budget; ++rounds) {
         size_t copiesBefore = copies().size();
-        int status = start(std::to_string(rnd() % (usual + usual / 2 + 1)));
+        int status = start(std::to_string(rnd() % (usual() * 3 / 2 + 1)));
+        noteTime();
         kills += WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "round " << rounds << ": settings.txt is gone";
         std::string text = readAll(file);
@@ -251,7 +260,7 @@ TEST(SettingsKillTest, KilledDuringRecoveryLeavesTheOldValuesOrTheRecoveredOnes)
     EXPECT_TRUE(tempFiles(dir).empty()) << testing::PrintToString(tempFiles(dir));
     std::printf("%d rounds, %d kills in %.1f s (a recovery takes about %ld us): %d left the damaged file, %d the "
                 "recovered one\n",
-                rounds, kills, std::chrono::duration<double>(Clock::now() - begin).count(), usual, untouched, recovered);
+                rounds, kills, std::chrono::duration<double>(Clock::now() - begin).count(), usual(), untouched, recovered);
     fs::remove_all(dir);
 }
 
