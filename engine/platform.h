@@ -1,6 +1,6 @@
 // The few things that differ between desktop and phone. Implemented once, in
 // engine/backend/sdl2/platform_sdl.cpp (SDL's file layer, pref path and URL opener) and
-// engine/backend/os_file.cpp (the one place that calls fsync and rename).
+// engine/backend/os_file.cpp (the one place that calls the OS file layer: fsync, rename, link).
 #pragma once
 #include <cstddef>
 #include <optional>

@@ -67,8 +67,8 @@ bool syncParentDir(const std::string& path) {
 }
 
 // Temporary files are "<name>.tmp-<pid>", so two processes never share one. Before one is
-// made, those of processes that are gone (killed mid-save) are removed from the directory,
-// and so is a plain "<name>.tmp" from older builds. A directory is never removed.
+// made, every such file in the directory whose process is gone (killed mid-save) is
+// removed, and so is a plain "<name>.tmp" from older builds. A directory is never removed.
 std::string tempNameFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 void removeStaleTemps(const std::string& path) {
