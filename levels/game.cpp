@@ -89,7 +89,7 @@ namespace level {
 // Every level, in scene order. A new level adds its Definition here (and nothing else).
 const std::vector<const Definition*>& all() {
     static const std::vector<const Definition*> list = {
-        &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs12, &levels::gs14, &levels::gs18, &levels::gs36, &levels::gs50, &levels::gs51, &levels::gs100,
+        &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs12, &levels::gs14, &levels::gs18, &levels::gs36, &levels::gs49, &levels::gs50, &levels::gs51, &levels::gs100,
     };
     return list;
 }
