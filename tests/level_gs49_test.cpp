@@ -108,3 +108,14 @@ TEST(Gs49, PressesUnderAPanelOrAfterTheSolveDoNothing) {
     g.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
 }
+
+TEST(Gs49, TheWalkthroughSolvesFromAnyMix) {
+    const std::vector<std::vector<std::pair<int, int>>> detours = {{{0, 6}}, {{1, 2}, {3, 7}, {4, 5}}};
+    for (const auto& swaps : detours) {
+        SCOPED_TRACE(::testing::PrintToString(swaps));
+        Gs49 g;
+        for (auto [a, b] : swaps) g.swap(a, b);
+        levels::gs49.solve(g.run);
+        EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
+    }
+}
