@@ -123,7 +123,7 @@ void sign(eng::Engine& e, int b) {
 
 void build(eng::Engine& e) {
     level::build(e, nullptr, nullptr, eng::Color::rgb(0xd6efc6));
-    widgets::picture(e, nullptr, "barn", {0, 120}, {1920, 520}, "", eng::Color::rgb(0xf1ddb0));
+    widgets::picture(e, nullptr, "wall", {0, 120}, {1920, 520}, "i/12_wall");
     widgets::picture(e, nullptr, "plank", {0, -140}, {1920, 24}, "", eng::Color::rgb(0xc9a26b));
 
     auto* gs = e.create("GS12").add<GS12>();
