@@ -1,7 +1,9 @@
 // The few things that differ between desktop and phone. Implemented once, in
 // engine/backend/sdl2/platform_sdl.cpp (SDL's file layer, pref path and URL opener) and
-// engine/backend/os_file.cpp (the one place that calls fsync and rename).
+// engine/backend/os_file.cpp (the one place that calls fsync and rename, and that touches the
+// process's file descriptors).
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,5 +34,10 @@ bool writeFileAtomic(const std::string& path, const std::string& contents);
 std::optional<std::string> readDataFile(const std::string& path);
 bool renameFile(const std::string& from, const std::string& to);
 bool makeDirs(const std::string& dir);
+
+// Runs fn with the process's standard error sent nowhere, and puts it back after. For
+// libraries that print their own diagnostics there (the sound system on a machine without
+// a sound card), where the game says what matters in its own words.
+void withStderrSilenced(const std::function<void()>& fn);
 
 }  // namespace eng::platform

@@ -16,8 +16,9 @@ namespace {
 
 struct Result { int status; std::string out; };
 
-Result runProgram(const std::string& args) {
-    std::string cmd = std::string(ZESTORIA_BIN) + " " + args + " 2>&1";
+// Runs the game with the arguments (and environment assignments put before it).
+Result runProgram(const std::string& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(ZESTORIA_BIN) + " " + args + " 2>&1";
     Result r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -59,7 +60,9 @@ TEST(Options, BadOptionsAndValuesAreRefused) {
         std::string err;
         auto o = app::parseOptions(c.args, err);
         EXPECT_EQ(o.has_value(), c.ok) << testing::PrintToString(c.args);
-        if (!c.ok) EXPECT_FALSE(err.empty());
+        if (!c.ok) {
+            EXPECT_FALSE(err.empty());
+        }
     }
     std::string err;
     auto shot = app::parseOptions({"--screenshot", "a.png"}, err);
@@ -96,6 +99,17 @@ TEST(Program, ListsItsScenes) {
     Result r = runProgram("--list-scenes");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("SceneSandbox"), std::string::npos);
+}
+
+TEST(Program, WithoutASoundDeviceSaysSoInOneLineOfItsOwn) {
+    // A window on SDL's dummy video driver, sound through ALSA asked for a card that no
+    // machine has: the sound system's own complaints stay out of the terminal.
+    std::string dir = harness::makeTempDir();
+    Result r = runProgram("--frames 3 --ads off --data-dir " + dir,
+                          "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=zestoria_no_such_card");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "No audio device; the game plays silently.\n");
+    harness::removeTree(dir);
 }
 
 TEST(Program, ListsTheRemindersOfItsDataDirectory) {

@@ -124,7 +124,9 @@ TEST(SceneChurn, LoadingEveryScenesManyTimesLeaksNothing) {
     long after = residentKiB();
     // (AddressSanitizer keeps freed memory in quarantine, so there LeakSanitizer's report at
     // exit stands in for this check.)
-    if (before > 0 && !kSanitized) EXPECT_LT(after - before, 4096) << "KiB grown over 20 rounds of every scene";
+    if (before > 0 && !kSanitized) {
+        EXPECT_LT(after - before, 4096) << "KiB grown over 20 rounds of every scene";
+    }
     for (const std::string& scene : scenes) {
         chooseLevelFor(scene);
         std::vector<Counts> seen;

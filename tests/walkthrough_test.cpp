@@ -35,7 +35,9 @@ TEST_P(Walkthrough, SolvesTheLevel) {
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN) << "the walkthrough's last press reports the win";
     run.seconds(0.6f);
     EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_WIN_PERFECT);
-    if (lv < ControlGames::LEVEL_AMOUNT) EXPECT_EQ(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
+    if (lv < ControlGames::LEVEL_AMOUNT) {
+        EXPECT_EQ(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
+    }
 }
 
 class WrongMove : public Walkthrough {};
