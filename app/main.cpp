@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     // A level started by name plays as if the menu had chosen it.
     if (int lv = game::levelOfScene(first)) ControlGames::mLevel = lv;
     game::createLongLivedObjects(engine);
-    engine.loadScene(first);
+    static_cast<void>(engine.loadScene(first));  // checked above
 
     std::vector<eng::PointerEvent> events;
     for (int frame = 1; opts->frames < 0 || frame <= opts->frames; ++frame) {

@@ -41,13 +41,14 @@ std::vector<std::string> Engine::sceneNames() const {
     return out;
 }
 
-void Engine::loadScene(const std::string& name) {
+bool Engine::loadScene(const std::string& name) {
     if (!hasScene(name)) {
         logLine("Scene \"" + name + "\" does not exist; staying in \"" + mSceneName + "\".");
-        return;
+        return false;
     }
     if (mInFrame) mPendingScene = name;
     else doLoadScene(name);
+    return true;
 }
 
 void Engine::doLoadScene(const std::string& name) {

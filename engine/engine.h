@@ -77,11 +77,15 @@ public:
 
     // ---- scenes
     void registerScene(const std::string& name, SceneBuilder build);
+    // Forgets a scene, as in a build without it (the scene now loaded stays).
+    void unregisterScene(const std::string& name) { mScenes.erase(name); }
     bool hasScene(const std::string& name) const;
     std::vector<std::string> sceneNames() const;
-    // Replaces the scene after the current frame (at once when no frame is running).
-    // An unknown name logs one line and keeps the current scene.
-    void loadScene(const std::string& name);
+    // Replaces the scene after the current frame (at once when no frame is running) and
+    // answers true. An unknown name logs one line, keeps the current scene (and any load
+    // already requested) and answers false, so that the caller can put back what it changed
+    // for the scene it meant to go to.
+    [[nodiscard]] bool loadScene(const std::string& name);
     const std::string& sceneName() const { return mSceneName; }
 
     // ---- objects

@@ -19,10 +19,14 @@ const char* const kFirstScene = "SceneStart";
 
 namespace {
 
-// The start scene: makes the long-lived objects and goes on to the menu.
+// The start scene: makes the long-lived objects and goes on to the menu (asked once: a
+// build without a menu stays here).
 class StartUp : public eng::Component {
 public:
-    void update() override { gameObject().owner().loadScene("SceneMenu"); }
+    void update() override {
+        static_cast<void>(gameObject().owner().loadScene("SceneMenu"));
+        gameObject().destroy();
+    }
 };
 
 void buildStart(eng::Engine& e) {

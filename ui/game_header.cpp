@@ -17,6 +17,7 @@ constexpr float kLeaveDelay = 0.2f;
 constexpr float kWinDelay = 0.5f;
 constexpr float kReplayDelay = 3.f;
 constexpr float kNoticeSeconds = 1.f;
+constexpr float kFailedLoadNoticeSeconds = 3.f;  // a line the player needs time to read
 
 void click() {
     if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
@@ -311,11 +312,11 @@ void GameHeader::celebrate() {
     }
 }
 
-void GameHeader::setNotify(const std::string& text) {
+void GameHeader::setNotify(const std::string& text, float seconds) {
     if (!mTextNotify) return;
     mTextNotify->text = text;
     mTextNotify->gameObject().setActive(true);
-    timeUpdateNotify = kNoticeSeconds;
+    timeUpdateNotify = seconds;
 }
 
 void GameHeader::removeTouchMarks() {
@@ -385,20 +386,33 @@ void GameHeader::btnSkip() {
 
 void GameHeader::btnSkipNextScene() {
     click();
+    // A level that cannot be opened costs nothing: the skip (one just earned from a video
+    // too) is kept and saved, nothing is recorded, and the panel stays.
+    int next = std::min(ControlGames::mLevel + 1, int(ControlGames::LEVEL_AMOUNT));
+    if (!ControlData::hasSceneOfLevel(next)) {
+        ControlData::setSkipAmount();
+        refreshCounters();
+        show(mSkipShop, ControlData::mSkipAmount <= 0);
+        show(mSkipQuestion, ControlData::mSkipAmount > 0);
+        cannotOpen(levelLine(next) + "; your skip is kept.");
+        return;
+    }
+    int from = ControlGames::mLevel;
+    float scale = eng::time().scale;
     eng::time().scale = 1;
     ControlData::mSkipAmount -= 1;
     ControlData::setSkipAmount();
     ControlData::setLevelStatusSkip(ControlGames::mLevel);
     ControlGames::mLevel += 1;
     ControlData::setLevelUnlock(ControlGames::mLevel);
-    ControlData::sendSceneGames();
+    if (!ControlData::sendSceneGames()) stayAfterFailedLoad(from, scale, levelLine(next) + ".");
 }
 
 void GameHeader::btnVewAds() {
     click();
     AdsManager* ads = AdsManager::Instance();
     if (ads && ads->isHaveReward()) ads->showRewardAdsVideo();
-    else setNotify("The video ads is not available.");
+    else setNotify("The video ads is not available.", kNoticeSeconds);
 }
 
 void GameHeader::btnClose() {
@@ -410,38 +424,65 @@ void GameHeader::btnClose() {
 }
 
 // ---------------------------------------------------------------- leaving
+//
+// A way out of the level never leaves the player stuck. One whose scene the engine does not
+// have is not taken at all: no interstitial, no cover, nothing changed or stored, and one
+// line says so. Should a load still fail when it is due, the cover goes, the level number
+// and the time scale are put back, and the same line shows.
 
-void GameHeader::leaveThen(std::function<void()> load) {
+std::string GameHeader::levelLine(int level) { return "Level " + std::to_string(level) + " could not be opened"; }
+
+void GameHeader::cannotOpen(const std::string& line) { setNotify(line, kFailedLoadNoticeSeconds); }
+
+void GameHeader::stayAfterFailedLoad(int level, float scale, const std::string& line) {
+    ControlGames::mLevel = level;
+    eng::time().scale = scale;
+    show(mPanelShowAds, false);
+    cannotOpen(line);
+}
+
+void GameHeader::leaveThen(std::function<bool()> load, int level, const std::string& line) {
+    float scale = eng::time().scale;
     eng::time().scale = 1;
     if (AdsManager* ads = AdsManager::Instance()) ads->showFullAds();
     show(mPanelShowAds, true);
-    waitThen(kLeaveDelay, std::move(load));
+    waitThen(kLeaveDelay, [this, load = std::move(load), level, scale, line] {
+        if (!load()) stayAfterFailedLoad(level, scale, line);
+    });
 }
 
 void GameHeader::btnBack() {
     click();
-    leaveThen([] { eng::engine().loadScene("SceneMenu"); });
+    const std::string line = "The menu could not be opened.";
+    if (!eng::engine().hasScene("SceneMenu")) return cannotOpen(line);
+    leaveThen([] { return eng::engine().loadScene("SceneMenu"); }, ControlGames::mLevel, line);
 }
 
 void GameHeader::btnReplay() {
     click();
-    leaveThen([] { ControlData::sendSceneGames(); });
+    const std::string line = levelLine(ControlGames::mLevel) + ".";
+    if (!ControlData::hasSceneOfLevel(ControlGames::mLevel)) return cannotOpen(line);
+    leaveThen([] { return ControlData::sendSceneGames(); }, ControlGames::mLevel, line);
 }
 
 void GameHeader::btnNext() {
-    ControlGames::mLevel += 1;
-    if (ControlGames::mLevel > ControlGames::LEVEL_AMOUNT) ControlGames::mLevel = ControlGames::LEVEL_AMOUNT;
+    int from = ControlGames::mLevel;
+    int to = std::min(from + 1, int(ControlGames::LEVEL_AMOUNT));
+    const std::string line = levelLine(to) + ".";
+    if (!ControlData::hasSceneOfLevel(to)) return cannotOpen(line);
+    ControlGames::mLevel = to;
     eng::time().scale = 1;
     if (ControlData::GetRate() == 0) {
         ControlData::numRate += 1;
         if (ControlData::numRate % ControlData::numRateCount == 0) {
             ControlData::numRate = 1;
             ControlData::numRateCount += 3;
-            eng::engine().loadScene("SceneRate");
-            return;
+            // Without a rate screen in the build, on to the level as every other time.
+            if (eng::engine().loadScene("SceneRate")) return;
         }
     }
-    leaveThen([] { ControlData::sendSceneGames(); });
+    // The level-complete panel stays under the cover, so a failed load leaves it as it was.
+    leaveThen([] { return ControlData::sendSceneGames(); }, from, line);
 }
 
 // ---------------------------------------------------------------- switches
@@ -561,6 +602,9 @@ GameHeader& GameHeader::create(eng::Engine& e) {
             card.child(name)->setLocalRotation(-14.f * side);
         }
         iconPill(e, &card, "gameover.next", {0, -250}, {460, 172}, "ui/btn_next", "Next", h, &GameHeader::btnNext);
+        // The other ways on from here, beside next: the menu and another go.
+        boundButton(e, &card, "gameover.back", {-350, -250}, {130, 130}, "ui/btn_back", h, &GameHeader::btnBack);
+        boundButton(e, &card, "gameover.replay", {350, -250}, {130, 130}, "ui/btn_replay", h, &GameHeader::btnReplay);
         h->mPanelGameover = &p;
     }
 

@@ -127,9 +127,8 @@ void MenuBtn::btnGames() {
     isCanSendScene = false;
     int before = ControlGames::mLevel;
     ControlGames::mLevel = __ID_Button;
-    ControlData::sendSceneGames();
     // A level this build does not have yet: the engine stays here, so stay pressable.
-    if (!eng::engine().hasScene("GS" + std::to_string(ControlData::sceneOfLevel(__ID_Button)))) {
+    if (!ControlData::sendSceneGames()) {
         ControlGames::mLevel = before;
         isCanSendScene = true;
         if (mMenu) mMenu->showNotice("Level " + std::to_string(__ID_Button) + " is coming soon!");
