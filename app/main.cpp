@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
     eng::Engine engine;
     eng::setEngine(&engine);
     game::registerScenes(engine);
+    auto offered = [&](const std::string& name) { return opts->developer || !game::isDeveloperScene(name); };
     if (opts->listScenes) {
-        for (auto& name : engine.sceneNames()) std::printf("%s\n", name.c_str());
+        for (auto& name : engine.sceneNames())
+            if (offered(name)) std::printf("%s\n", name.c_str());
         return 0;
     }
     if (opts->listNotifications) {
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string first = opts->scene.empty() ? game::kFirstScene : opts->scene;
-    if (!engine.hasScene(first)) {
+    if (!engine.hasScene(first) || !offered(first)) {
         std::fprintf(stderr, "zestoria: no scene named '%s' (see --list-scenes)\n", first.c_str());
         return 2;
     }
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
     game::createLongLivedObjects(engine);
     static_cast<void>(engine.loadScene(first));  // checked above
 
+    // A frame that ended in a scene load is not shown: the new scene is drawn once it has
+    // run a frame, as it will stay. A picture asked for at such a frame waits for that one.
+    constexpr int kMaxPictureWait = 10;
+    int pictureWait = 0;
     std::vector<eng::PointerEvent> events;
     for (int frame = 1; opts->frames < 0 || frame <= opts->frames; ++frame) {
         events.clear();
@@ -96,6 +102,10 @@ int main(int argc, char** argv) {
         engine.setViewport(backend->outputSize());
         engine.frame(backend->frameSeconds(), events);
         backend->audio().update();
+        if (!engine.sceneHasRun()) {
+            if (last && pictureWait++ < kMaxPictureWait) ++opts->frames;
+            continue;
+        }
         if (eng::Renderer* r = backend->renderer()) {
             r->draw(engine.buildDrawList(), engine.letterboxColor);
             if (last && !opts->screenshot.empty() && !r->savePng(opts->screenshot)) {

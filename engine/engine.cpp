@@ -58,6 +58,7 @@ void Engine::doLoadScene(const std::string& name) {
         if (!r->survivesSceneLoads()) r->destroy();
     freeRemoved();
     mSceneName = name;
+    mFramesInScene = 0;
     mPressedId = mPressedButtonId = 0;
     mScenes[name](*this);
     // Wake in creation order: the builder's objects are all there before any awake runs.
@@ -228,6 +229,7 @@ void Engine::frame(float realDt, const std::vector<PointerEvent>& events) {
         }
     }
     runDueCalls();
+    ++mFramesInScene;
     endOfFrame();
     mInFrame = false;
 }

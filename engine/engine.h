@@ -87,6 +87,10 @@ public:
     // for the scene it meant to go to.
     [[nodiscard]] bool loadScene(const std::string& name);
     const std::string& sceneName() const { return mSceneName; }
+    // True once the scene now loaded has run a whole frame (its starts and frame steps). A
+    // scene loaded at the end of a frame has not: drawn then, it would show its objects as
+    // built, before their starts (the menu without its level buttons).
+    bool sceneHasRun() const { return mFramesInScene > 0; }
 
     // ---- objects
     // Objects made by a scene builder wake when the builder is done; objects made later
@@ -180,6 +184,7 @@ private:
 
     std::map<std::string, SceneBuilder> mScenes;
     std::string mSceneName, mPendingScene;
+    uint64_t mFramesInScene = 0;
     bool mInFrame = false;
     std::vector<std::unique_ptr<GameObject>> mObjects;   // creation order
     std::vector<GameObject*> mRoots;

@@ -61,6 +61,8 @@ std::vector<std::string> sceneNames() {
     return out;
 }
 
+bool isDeveloperScene(const std::string& name) { return name == "SceneSandbox"; }
+
 int levelOfScene(const std::string& sceneName) {
     if (sceneName.size() < 3 || sceneName.rfind("GS", 0) != 0) return 0;
     int scene = 0;

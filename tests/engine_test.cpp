@@ -150,6 +150,23 @@ TEST_F(EngineTest, LoadingASceneReplacesItAfterTheFrameAndKeepsSurvivors) {
     EXPECT_NE(e.find("fresh"), nullptr);
 }
 
+TEST_F(EngineTest, ASceneLoadedAtTheEndOfAFrameHasRunOnlyAfterTheNextFrame) {
+    e.registerScene("Second", [](Engine& en) { en.create("fresh"); });
+    scene("First", [](Engine& en) { en.create("old"); });
+    EXPECT_FALSE(e.sceneHasRun()) << "built, not yet started";
+    run.frames(1);
+    EXPECT_TRUE(e.sceneHasRun());
+    struct Loader : Component {
+        void update() override { static_cast<void>(gameObject().owner().loadScene("Second")); }
+    };
+    e.find("old")->add<Loader>();
+    run.frames(1);
+    EXPECT_EQ(e.sceneName(), "Second");
+    EXPECT_FALSE(e.sceneHasRun()) << "drawn now, it would show the scene before its starts";
+    run.frames(1);
+    EXPECT_TRUE(e.sceneHasRun());
+}
+
 TEST_F(EngineTest, AnUnknownSceneLogsOneLineAndKeepsTheCurrentScene) {
     scene("T", [&](Engine& en) { en.create("still-here"); });
     EXPECT_FALSE(e.loadScene("GS999"));

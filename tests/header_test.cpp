@@ -584,7 +584,8 @@ TEST(Header, TheSwitchesFollowTheAudioPlayerInTheBarAndThePausePanel) {
     g.run.tap("pause.sound");
     EXPECT_EQ(ControlAudio::inMusic, 1);
     EXPECT_EQ(ControlAudio::inSound, 0);
-    EXPECT_EQ(sprite("header.music"), "ui/btnMusicOff") << "until the panel closes";
+    EXPECT_EQ(sprite("header.music"), "ui/btnMusic") << "the bar follows at once, under the panel";
+    EXPECT_EQ(sprite("header.sound"), "ui/btnSoundOff");
     g.run.tap("pause.close");
     EXPECT_EQ(sprite("header.music"), "ui/btnMusic");
     EXPECT_EQ(sprite("header.sound"), "ui/btnSoundOff");

@@ -95,10 +95,17 @@ TEST(Program, ABadOptionPrintsUsageAndExitsWithStatusTwo) {
     EXPECT_EQ(runProgram("--help").status, 0);
 }
 
-TEST(Program, ListsItsScenes) {
+TEST(Program, ListsItsScenesAndTheSandboxOnlyForDevelopers) {
     Result r = runProgram("--list-scenes");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("SceneSandbox"), std::string::npos);
+    EXPECT_NE(r.out.find("SceneMenu\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("GS100\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("SceneSandbox"), std::string::npos) << r.out;
+    EXPECT_EQ(runProgram("--headless --frames 2 --scene SceneSandbox").status, 2);
+
+    Result dev = runProgram("--list-scenes --developer");
+    EXPECT_NE(dev.out.find("SceneSandbox\n"), std::string::npos) << dev.out;
+    EXPECT_EQ(runProgram("--headless --frames 2 --developer --scene SceneSandbox").status, 0);
 }
 
 TEST(Program, WithoutASoundDeviceSaysSoInOneLineOfItsOwn) {

@@ -7,9 +7,9 @@ out="${1:-screenshots}"
 mkdir -p "$out"
 bin=build/zestoria
 [ -x "$bin" ] || { echo "build first: ./test or ./play" >&2; exit 1; }
-for scene in $("$bin" --list-scenes); do
+for scene in $("$bin" --list-scenes --developer); do
   data=$(mktemp -d)
-  "$bin" --headless --ads off --scene "$scene" --frames 30 --seed 1 --data-dir "$data" --screenshot "$out/$scene.png" >/dev/null
+  "$bin" --headless --developer --ads off --scene "$scene" --frames 30 --seed 1 --data-dir "$data" --screenshot "$out/$scene.png" >/dev/null
   rm -rf "$data"
   echo "$out/$scene.png"
 done

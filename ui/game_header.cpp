@@ -270,6 +270,9 @@ void GameHeader::refreshCounters() {
 }
 
 void GameHeader::update() {
+    // The bar's switches follow the audio player at once, also while the pause panel's own
+    // switches change it.
+    loadSwitchImages();
     if (AdsManager::isRewardsAds) {
         AdsManager::isRewardsAds = false;
         if (isHints) {

@@ -76,7 +76,7 @@ public:
     void awake() override;    // names the delayed calls "sendWin" and "btnReplay"
     void onShow() override;   // reloads the switch images
     void start() override;
-    // Reward, notice timer (real seconds: frame time / time scale), outcome.
+    // The switch images, reward, notice timer (real seconds: frame time / time scale), outcome.
     void update() override;
 
     // ---- bound to buttons
