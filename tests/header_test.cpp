@@ -177,7 +177,12 @@ TEST(Header, NextOnTheLastLevelPlaysItAgain) {
 TEST(Header, ALossReplaysTheLevelThreeSecondsLater) {
     Game g(9);
     uint64_t first = g.run.obj("GameHeader").id();
+    EXPECT_FALSE(g.shown("header.lost"));
+    g.run.audio().clear();
     g.run.tap("level.lose");
+    EXPECT_TRUE(g.shown("header.lost")) << "the try-again look, at once";
+    EXPECT_EQ(g.run.topAt("header.back"), "header.back") << "the bar stays at hand";
+    EXPECT_TRUE(g.run.audio().audiblePlays().empty()) << "the look is silent";
     g.run.seconds(1.5f);
     size_t pending = g.run.engine().pendingCalls();
     g.run.seconds(1.4f);
@@ -244,7 +249,7 @@ TEST(Header, AWayOutOntoASceneThatCannotLoadLeavesThePlayerWhereTheyWere) {
     for (const Case& c : std::vector<Case>{
              {"next", 4, {"GS5"}, win, tap({"gameover.next"}), {"panel.gameover"}, 1, level5, 0},
              {"skip", 4, {"GS5"}, [](Game&) { ControlData::mSkipAmount = 1; }, tap({"header.skip", "skipQuestion.skip"}),
-              {"panel.skipQuestion"}, 0.02f, "Level 5 could not be opened; your skip is kept.", 1},
+              {"panel.skipQuestion"}, 0.02f, level5, 1},
              {"rewarded skip", 4, {"GS5"}, tap({"header.skip"}),
               [](Game& g) {
                   g.fake.rewardedLoaded = true;
@@ -252,7 +257,7 @@ TEST(Header, AWayOutOntoASceneThatCannotLoadLeavesThePlayerWhereTheyWere) {
                   AdsManager::isRewardsAds = true;
                   g.run.frames(1);
               },
-              {"panel.skipQuestion"}, 0.02f, "Level 5 could not be opened; your skip is kept.", 1},
+              {"panel.skipQuestion"}, 0.02f, level5, 1},
              {"back", 4, {"SceneMenu"}, nothing, tap({"header.back"}), {}, 1, menu, 0},
              {"back from pause", 4, {"SceneMenu"}, tap({"header.pause"}), tap({"pause.back"}), {"panel.pause"}, 0.02f,
               menu, 0},

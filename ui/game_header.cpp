@@ -139,6 +139,35 @@ private:
     float mClock = 0;
 };
 
+// The look of a lost level while its replay is coming: the replay arrow turns and a bar
+// fills over the wait. On game time, like the replay it waits for.
+class LostLook : public eng::Component {
+public:
+    float seconds = 3;
+    eng::Image* bar = nullptr;
+    eng::GameObject* arrow = nullptr;
+    eng::GameObject* card = nullptr;
+    void onShow() override {
+        mAge = 0;
+        apply();
+    }
+    void update() override {
+        mAge += eng::time().dt;
+        apply();
+    }
+private:
+    void apply() {
+        if (bar) bar->fillAmount = std::clamp(mAge / seconds, 0.f, 1.f);
+        if (arrow) arrow->setLocalRotation(-mAge * 200);
+        if (card) {
+            float t = std::min(mAge / 0.25f, 1.f);
+            float k = 0.85f + 0.15f * (1 - (1 - t) * (1 - t));
+            card->setLocalScale({k, k});
+        }
+    }
+    float mAge = 0;
+};
+
 // ---------------------------------------------------------------- building blocks
 
 using widgets::palette::ink;
@@ -294,6 +323,7 @@ void GameHeader::update() {
     } else if (ControlGames::inStatus == ControlGames::GAMES_LOSE && !isSetUpGameover) {
         isSetUpGameover = true;
         invoke("btnReplay", kReplayDelay);
+        show(mLostLook, true);
     }
 }
 
@@ -397,7 +427,7 @@ void GameHeader::btnSkipNextScene() {
         refreshCounters();
         show(mSkipShop, ControlData::mSkipAmount <= 0);
         show(mSkipQuestion, ControlData::mSkipAmount > 0);
-        cannotOpen(levelLine(next) + "; your skip is kept.");
+        cannotOpen(levelLine(next) + ".");
         return;
     }
     int from = ControlGames::mLevel;
@@ -609,6 +639,30 @@ GameHeader& GameHeader::create(eng::Engine& e) {
         boundButton(e, &card, "gameover.back", {-350, -250}, {130, 130}, "ui/btn_back", h, &GameHeader::btnBack);
         boundButton(e, &card, "gameover.replay", {350, -250}, {130, 130}, "ui/btn_replay", h, &GameHeader::btnReplay);
         h->mPanelGameover = &p;
+    }
+
+    // A lost level's look until its replay: under the bar, whose back and replay stay at
+    // hand, over the level, taking no presses.
+    {
+        eng::GameObject& look = e.createUI("header.lost", {1920, 1080});
+        look.rect().stretch = true;
+        look.layer = kLayerHeader - 1;
+        look.add<eng::Image>("", eng::Color{0.1f, 0.05f, 0.08f, 0.38f})->raycastTarget = false;
+        auto* lost = look.add<LostLook>();
+        lost->seconds = kReplayDelay;
+        eng::GameObject& card = widgets::picture(e, &look, "lost.card", {0, -20}, {760, 400}, "ui/panel");
+        lost->card = &card;
+        widgets::label(e, &card, "lost.title", {0, 95}, {700, 120}, "Try again!", 84, palette::red);
+        eng::GameObject& arrow = widgets::picture(e, &card, "lost.arrow", {0, -35}, {120, 120}, "ui/btn_replay");
+        lost->arrow = &arrow;
+        eng::GameObject& track = widgets::picture(e, &card, "lost.track", {0, -140}, {520, 26}, "",
+                                                  eng::Color::rgb(0xe6dccb));
+        eng::GameObject& bar = widgets::picture(e, &track, "lost.bar", {0, 0}, {520, 26}, "", palette::red);
+        bar.rect().stretch = true;
+        bar.get<eng::Image>()->fillMethod = eng::FillMethod::Horizontal;
+        lost->bar = bar.get<eng::Image>();
+        look.setActive(false);
+        h->mLostLook = &look;
     }
 
     // The ad cover, over every panel, while the header leaves the level.

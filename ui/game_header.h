@@ -43,6 +43,8 @@
 //           "panel.gameover"      "gameover.next" (btnNext), "gameover.back" (btnBack),
 //                                 "gameover.replay" (btnReplay); made last, so it lies
 //                                 above a hint panel still open when the win is settled
+//   "header.lost"    a lost level's look ("Try again!", the replay arrow turning, a bar
+//                    filling over the 3 s), under the bar, taking no presses
 //   "panel.ads"      the ad cover (widgets::kLayerAds), over every panel
 //   "header.notice"  mTextNotify (widgets::kLayerNotice), over everything
 #pragma once
@@ -72,6 +74,7 @@ public:
     eng::GameObject* mPanelPause = nullptr;
     eng::Text* mTextNotify = nullptr;         // the notice; hidden when its time is up
     eng::Text* mTextLevel = nullptr;          // "Lv: N"
+    eng::GameObject* mLostLook = nullptr;     // "Try again!" over a lost level until its replay
 
     void awake() override;    // names the delayed calls "sendWin" and "btnReplay"
     void onShow() override;   // reloads the switch images

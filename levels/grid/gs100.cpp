@@ -67,6 +67,8 @@ public:
             reloadImgGames();
         } else if (s == kFinal) {
             if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        } else if (s != kKnight) {
+            cueNoMove(inB);  // no move: the square flashes, silently
         }
     }
 

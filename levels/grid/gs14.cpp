@@ -70,6 +70,8 @@ public:
             reloadImgGames();
         } else if (s == kFinal) {
             if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        } else if (s == kEmpty || s == kVisited) {
+            cueNoMove(inB);  // no knight's move from here: the square flashes
         }
     }
 
