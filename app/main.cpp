@@ -13,10 +13,114 @@
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "engine/physics.h"
 #include "levels/game.h"
+#include "levels/level.h"
+#include "levels/pointer_player.h"
 #include "services/ads_provider.h"
-#include "services/house_ads.h"
 #include "services/notifications.h"
+#include "ui/house_ads.h"
+
+namespace {
+
+// One frame of the program: the backend's events (or, while a walkthrough plays, its own
+// pointer events in their place), the engine's frame, the sound, and the picture.
+struct Frames {
+    eng::Engine& engine;
+    eng::Backend& backend;
+    eng::HeadlessBackend* headless;
+    bool pictureSaved = false;
+    bool shown = false;  // whether the last frame was drawn
+
+    // False once the window has been closed. With a file, the frame is also written there.
+    // A frame that ended in a scene load is not shown (nor written): the new scene is drawn
+    // once it has run a frame, as it will stay, not as it was built.
+    bool run(const std::vector<eng::PointerEvent>* scripted, const std::string& file = "") {
+        std::vector<eng::PointerEvent> events;
+        if (!backend.pollEvents(events)) return false;
+        if (scripted) events = *scripted;
+        engine.setViewport(backend.outputSize());
+        engine.frame(scripted ? eng::Physics::kStep : backend.frameSeconds(), events);
+        backend.audio().update();
+        shown = engine.sceneHasRun();
+        if (!shown) return true;
+        if (!file.empty()) return save(file), true;
+        if (eng::Renderer* r = backend.renderer()) {
+            r->draw(engine.buildDrawList(), engine.letterboxColor);
+            backend.present();
+        }
+        return true;
+    }
+
+    // Draws the scene as it stands into a PNG (and onto the window, when there is one).
+    void save(const std::string& file) {
+        if (headless) headless->requestPicture(true);
+        pictureSaved = false;
+        if (eng::Renderer* r = backend.renderer()) {
+            engine.setViewport(r->outputSize());
+            r->draw(engine.buildDrawList(), engine.letterboxColor);
+            pictureSaved = r->savePng(file);
+            if (!headless) backend.present();
+        }
+        if (headless) headless->requestPicture(false);
+    }
+};
+
+// Plays a level's walkthrough through the program's own frames, at 1/60 s of game time a
+// frame (a window shows it at the display's pace). The picture, when asked for, is taken
+// before every press, so the file ends up holding the scene just before the last press of
+// the walkthrough: the win press.
+class SolvePlayer : public level::PointerPlayer {
+public:
+    struct Closed {};
+    SolvePlayer(Frames& f, std::string shot) : mFrames(f), mShot(std::move(shot)) {}
+    eng::Engine& engine() override { return mFrames.engine; }
+    bool shotFailed = false;
+
+protected:
+    void step(const std::vector<eng::PointerEvent>& events) override {
+        if (!mFrames.run(&events)) throw Closed{};
+    }
+    float frameSeconds() const override { return eng::Physics::kStep; }
+    void missed(const std::string& name, const eng::GameObject* hit) override {
+        eng::logLine("solve: the press on '" + name + "' lands on '" + (hit ? hit->name : "nothing") + "'");
+    }
+    void pressing(eng::Vec2, const eng::GameObject*) override {
+        if (mShot.empty()) return;
+        mFrames.save(mShot);
+        shotFailed = !mFrames.pictureSaved;
+    }
+
+private:
+    Frames& mFrames;
+    std::string mShot;
+};
+
+// 0 when the walkthrough won the level, 1 when it did not (or the picture failed), and -1
+// when the window was closed on the way.
+int solveLevel(Frames& frames, const level::Definition& def, const std::string& shot) {
+    SolvePlayer player(frames, shot);
+    try {
+        player.frames(2);
+        def.solve(player);
+    } catch (const SolvePlayer::Closed&) {
+        return -1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zestoria: the walkthrough of %s stopped: %s\n", def.sceneName().c_str(), e.what());
+        return 1;
+    }
+    if (ControlGames::inStatus != ControlGames::GAMES_WIN) {
+        std::fprintf(stderr, "zestoria: the walkthrough of %s did not win the level\n", def.sceneName().c_str());
+        return 1;
+    }
+    if (player.shotFailed) {
+        std::fprintf(stderr, "zestoria: could not write %s\n", shot.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -53,7 +157,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::Backend> backend;
     eng::HeadlessBackend* headless = nullptr;
     if (opts->headless) {
-        auto h = eng::makeHeadlessBackend({});
+        eng::HeadlessOptions ho;
+        if (opts->width > 0) ho.width = opts->width, ho.height = opts->height;  // the picture's size
+        auto h = eng::makeHeadlessBackend(ho);
         headless = h.get();
         backend = std::move(h);
         if (opts->frames < 0) opts->frames = 60;
@@ -84,39 +190,42 @@ int main(int argc, char** argv) {
     }
     ads::setProvider(adsProvider.get());
 
-    // A level started by name plays as if the menu had chosen it.
-    if (int lv = game::levelOfScene(first)) ControlGames::mLevel = lv;
+    // A level started by name plays as if the menu had chosen it (level 0, which stores
+    // nothing, for the template level).
+    const level::Definition* def = level::byName(first);
+    if (def) ControlGames::mLevel = game::levelOfScene(first);
+    if (opts->solve && !def) {
+        std::fprintf(stderr, "zestoria: --solve needs a level scene, not '%s'\n", first.c_str());
+        return 2;
+    }
     game::createLongLivedObjects(engine);
     static_cast<void>(engine.loadScene(first));  // checked above
 
-    // A frame that ended in a scene load is not shown: the new scene is drawn once it has
-    // run a frame, as it will stay. A picture asked for at such a frame waits for that one.
-    constexpr int kMaxPictureWait = 10;
+    Frames frames{engine, *backend, headless};
+    int status = 0;
+    if (opts->solve) {
+        status = solveLevel(frames, *def, opts->screenshot);
+        if (status == 0 && opts->frames < 0 && headless) opts->frames = 60;
+    }
+    bool closed = status < 0;
+    if (closed) status = 0;
+    constexpr int kMaxPictureWait = 10;  // frames a picture waits for a scene that has run
     int pictureWait = 0;
-    std::vector<eng::PointerEvent> events;
-    for (int frame = 1; opts->frames < 0 || frame <= opts->frames; ++frame) {
-        events.clear();
-        if (!backend->pollEvents(events)) break;
+    for (int frame = 1; !closed && status == 0 && (opts->frames < 0 || frame <= opts->frames); ++frame) {
         bool last = frame == opts->frames;
-        if (headless) headless->requestPicture(last && !opts->screenshot.empty());
-        engine.setViewport(backend->outputSize());
-        engine.frame(backend->frameSeconds(), events);
-        backend->audio().update();
-        if (!engine.sceneHasRun()) {
-            if (last && pictureWait++ < kMaxPictureWait) ++opts->frames;
+        std::string shot = last && !opts->solve ? opts->screenshot : "";
+        if (!frames.run(nullptr, shot)) break;
+        if (!shot.empty() && !frames.shown && pictureWait++ < kMaxPictureWait) {
+            ++opts->frames;
             continue;
         }
-        if (eng::Renderer* r = backend->renderer()) {
-            r->draw(engine.buildDrawList(), engine.letterboxColor);
-            if (last && !opts->screenshot.empty() && !r->savePng(opts->screenshot)) {
-                std::fprintf(stderr, "zestoria: could not write %s\n", opts->screenshot.c_str());
-                return 1;
-            }
-            backend->present();
+        if (!shot.empty() && !frames.pictureSaved) {
+            std::fprintf(stderr, "zestoria: could not write %s\n", shot.c_str());
+            status = 1;
         }
     }
     ads::setProvider(nullptr);
     notify::setService(nullptr);
     eng::setAudioDevice(nullptr);
-    return 0;
+    return status;
 }

@@ -18,10 +18,12 @@ bool parseNumber(const std::string& s, T& out) {
 const char* usageText() {
     return "usage: zestoria [options]\n"
            "  --scene NAME        start in scene NAME\n"
+           "  --solve NAME        start in level scene NAME and play its walkthrough\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --headless          run without a window or sound device\n"
            "  --frames N          stop after N frames\n"
            "  --screenshot FILE   write a PNG of the frame after N frames (default 1)\n"
+           "                      (with --solve: of the frame just before the win press)\n"
            "  --seed N            seed the random source\n"
            "  --data-dir DIR      keep progress in DIR\n"
            "  --window WxH        window size in pixels\n"
@@ -29,7 +31,7 @@ const char* usageText() {
            "  --ads MODE          house (the default), nofill or off (the default headless)\n"
            "  --list-notifications\n"
            "                      print the reminders scheduled in the data directory and exit\n"
-           "  --developer         also list and open the developers' scenes (the sandbox)\n"
+           "  --developer         also list and open the developers' scenes (sandbox, template)\n"
            "  --help              show this text\n";
 }
 
@@ -46,8 +48,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--scene") {
+        if (a == "--scene" || a == "--solve") {
             if (!value(o.scene)) return std::nullopt;
+            o.solve = a == "--solve";
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--headless") {
@@ -101,7 +104,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
+    if (!o.screenshot.empty() && o.frames < 0 && !o.solve) o.frames = 1;
     return o;
 }
 

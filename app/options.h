@@ -12,10 +12,13 @@ enum class AdsMode { House, NoFill, Off };
 
 struct Options {
     std::string scene;          // --scene NAME: start there (after the long-lived objects)
+    bool solve = false;         // --solve NAME: start in level scene NAME and play its walkthrough
     bool listScenes = false;    // --list-scenes
     bool headless = false;      // --headless
-    int frames = -1;            // --frames N: stop after N frames (-1: run until closed)
-    std::string screenshot;     // --screenshot FILE: PNG of the frame after N frames
+    int frames = -1;            // --frames N: stop after N frames (-1: run until closed); with
+                                // --solve, N frames after the walkthrough
+    std::string screenshot;     // --screenshot FILE: PNG of the frame after N frames; with
+                                // --solve, of the frame just before the win press
     std::optional<uint64_t> seed;  // --seed N
     std::string dataDir;        // --data-dir DIR (default: the player's data directory)
     int width = 0, height = 0;  // --window WxH
@@ -25,7 +28,7 @@ struct Options {
     // runs and pictures show only what they ask for).
     std::optional<AdsMode> ads;
     bool listNotifications = false;  // --list-notifications
-    bool developer = false;     // --developer: the developers' scenes (the sandbox) too
+    bool developer = false;     // --developer: the developers' scenes (sandbox, template) too
 
     AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Off : AdsMode::House); }
 };

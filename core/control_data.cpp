@@ -5,7 +5,6 @@
 #include "core/control_games.h"
 #include "engine/engine.h"
 #include "engine/settings.h"
-#include "ui/control_audio.h"
 
 int ControlData::mHintAmount = 0;
 int ControlData::mSkipAmount = 0;
@@ -25,6 +24,10 @@ namespace {
 
 std::string statusKey(int level) { return ControlGames::TEXT_LEVEL_STATUS + std::to_string(level); }
 
+// Statuses are stored for levels 1..52 only: a scene played outside the table (the template
+// level, a developer's --scene) records nothing.
+bool isLevel(int level) { return level >= 1 && level <= ControlGames::LEVEL_AMOUNT; }
+
 void writeAndSave(const std::string& key, int value) {
     eng::settings().setInt(key, value);
     eng::settings().save();
@@ -33,13 +36,13 @@ void writeAndSave(const std::string& key, int value) {
 }  // namespace
 
 void ControlData::loadAudio() {
-    ControlAudio::inMusic = eng::settings().getInt(ControlGames::TEXT_AUDIO_MUSIC, 1);
-    ControlAudio::inSound = eng::settings().getInt(ControlGames::TEXT_AUDIO_SOUND, 1);
+    AudioSwitches::inMusic = eng::settings().getInt(ControlGames::TEXT_AUDIO_MUSIC, 1);
+    AudioSwitches::inSound = eng::settings().getInt(ControlGames::TEXT_AUDIO_SOUND, 1);
 }
 
 void ControlData::setAudio() {
-    eng::settings().setInt(ControlGames::TEXT_AUDIO_MUSIC, ControlAudio::inMusic);
-    eng::settings().setInt(ControlGames::TEXT_AUDIO_SOUND, ControlAudio::inSound);
+    eng::settings().setInt(ControlGames::TEXT_AUDIO_MUSIC, AudioSwitches::inMusic);
+    eng::settings().setInt(ControlGames::TEXT_AUDIO_SOUND, AudioSwitches::inSound);
     eng::settings().save();
 }
 
@@ -49,6 +52,7 @@ void ControlData::SetRate() { writeAndSave(ControlGames::TEXT_IN_RATE, 1); }
 int ControlData::getLevelStatus(int inL) { return eng::settings().getInt(statusKey(inL), inL < 2 ? 1 : 0); }
 
 bool ControlData::setLevelStatusWin(int inL) {
+    if (!isLevel(inL)) return false;
     int s = getLevelStatus(inL);
     if (s >= ControlGames::LEVEL_WIN) return false;
     bool hinted = s == ControlGames::LEVEL_HINT || s == ControlGames::LEVEL_SKIP_AND_HINT;
@@ -57,11 +61,13 @@ bool ControlData::setLevelStatusWin(int inL) {
 }
 
 void ControlData::setLevelStatusSkip(int inL) {
+    if (!isLevel(inL)) return;
     int s = getLevelStatus(inL);
     if (s == ControlGames::LEVEL_LOCK || s == ControlGames::LEVEL_PLAY) writeAndSave(statusKey(inL), ControlGames::LEVEL_SKIP);
 }
 
 void ControlData::setLevelStatusHint(int inL) {
+    if (!isLevel(inL)) return;
     switch (getLevelStatus(inL)) {
         case ControlGames::LEVEL_LOCK:
         case ControlGames::LEVEL_PLAY: writeAndSave(statusKey(inL), ControlGames::LEVEL_HINT); break;
@@ -77,6 +83,7 @@ void ControlData::setLevelUnlock(int inL) {
         ControlGames::mLevel = ControlGames::LEVEL_AMOUNT;
         return;
     }
+    if (inL < 1) return;
     if (mLvMax < inL) mLvMax = inL;
     if (getLevelStatus(inL) <= ControlGames::LEVEL_LOCK) writeAndSave(statusKey(inL), ControlGames::LEVEL_PLAY);
 }

@@ -5,6 +5,14 @@
 #include <array>
 #include <string>
 
+// The music and sound switches, 1 on and 0 off, both 1 at start. The global audio player
+// owns them (it derives from this: ControlAudio::inMusic, ControlAudio::inSound); they sit
+// here so that the progress store can load and save them without knowing the player.
+struct AudioSwitches {
+    static inline int inMusic = 1;
+    static inline int inSound = 1;
+};
+
 class ControlData {
 public:
     static int mHintAmount;    // hint allowance, mirror of "mua"

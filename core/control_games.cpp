@@ -1,12 +1,12 @@
 #include "core/control_games.h"
 
 #include "engine/random.h"
-#include "ui/control_audio.h"
 
 ControlGames* ControlGames::mGames = nullptr;
 int ControlGames::inStatus = ControlGames::GAMES_BEGIN;
 int ControlGames::mLevel = 1;
 bool ControlGames::isShaking = false;
+void (*ControlGames::mPassSound)() = nullptr;
 
 void ControlGames::resetStatics() {
     mGames = nullptr;
@@ -32,7 +32,7 @@ void ControlGames::update() {
 void ControlGames::sendGameWin() {
     if (inStatus != GAMES_PLAY) return;
     inStatus = GAMES_WIN;
-    if (ControlAudio::_instance) ControlAudio::_instance->mSoundPass();
+    if (mPassSound) mPassSound();
 }
 
 void ControlGames::sendGameLose() {

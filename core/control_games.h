@@ -41,6 +41,9 @@ public:
     static int inStatus;           // game status
     static int mLevel;             // current level number, 1..52
     static bool isShaking;         // camera-shake request (cleared by the camera shake)
+    // Plays the pass sound of a win; the global audio player (ui/control_audio.h) puts it
+    // here when it wakes. Wiring, not state: resetStatics leaves it.
+    static void (*mPassSound)();
     static void resetStatics();
 
     // Authored in each level scene.

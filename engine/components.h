@@ -78,12 +78,28 @@ public:
 // ---------------------------------------------------------------- physics
 enum class BodyType { Static, Kinematic, Dynamic };
 
+// How a body is authored, all in one go:
+//     o.add<eng::Body>(eng::BodyDef{.gravityScale = 0, .fixedRotation = true});
+struct BodyDef {
+    BodyType type = BodyType::Dynamic;
+    float gravityScale = 1;       // times the world's gravity (10 world units per second squared, down)
+    float density = 1;            // mass per square world unit
+    float friction = 0.4f;        // 0 glides, 1 grips
+    float restitution = 0;        // 0 no bounce, 1 full bounce
+    float linearDamping = 0;      // 1 / seconds
+    bool fixedRotation = false;   // true: never turns under contacts
+    Vec2 velocity;                // world units per second, at start
+};
+
 // A physics body. Its position is the object's world position: physics writes it after each
 // step, and a position set by code moves the body at the next step (and wakes it).
 class Body : public Component {
 public:
     Body() = default;
     explicit Body(BodyType t) : mType(t) {}
+    explicit Body(const BodyDef& d)
+        : density(d.density), friction(d.friction), restitution(d.restitution), linearDamping(d.linearDamping),
+          fixedRotation(d.fixedRotation), mType(d.type), mVelocity(d.velocity), mGravityScale(d.gravityScale) {}
     ~Body() override;
     BodyType type() const { return mType; }
     void setType(BodyType t);
@@ -155,9 +171,9 @@ private:
 // ---------------------------------------------------------------- particles
 // A burst of small shapes. Looping bursts emit until stopped; a play-once burst (the
 // default) removes its object when its last particle has faded.
-class ParticleBurst : public Component {
-public:
-    struct Particle { Vec2 pos, vel; float age, life, size, spin, rot; Color color; };
+// How a particle burst looks and moves, authored in one go:
+//     o.add<eng::ParticleBurst>(eng::BurstDef{.count = 3, .looping = true});
+struct BurstDef {
     int count = 24;              // particles per burst
     float duration = 0.1f;       // seconds over which one burst is emitted
     Vec2 lifetime{0.6f, 1.0f};   // seconds
@@ -170,6 +186,13 @@ public:
     std::string sprite;          // empty: discs
     bool looping = false;
     bool ui = false;             // draw among the UI instead of the world
+};
+
+class ParticleBurst : public Component, public BurstDef {
+public:
+    struct Particle { Vec2 pos, vel; float age, life, size, spin, rot; Color color; };
+    ParticleBurst() = default;
+    explicit ParticleBurst(const BurstDef& d) : BurstDef(d) {}
     void playOnce() { looping = false; }
 
     void start() override;

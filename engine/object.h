@@ -37,7 +37,7 @@ public:
     virtual void onShow() {}
     virtual void start() {}
     virtual void update() {}
-    // Pointer over this object's collider or UI rectangle (see engine/input.h).
+    // Pointer over this object's collider or UI rectangle (routing: engine/engine.h).
     virtual void pointerDown() {}
     virtual void drag() {}          // every frame while the press that began here lasts
     virtual void pointerUp() {}     // when that press ends, wherever the pointer is

@@ -51,17 +51,19 @@ const Shell kShellScenes[] = {
 
 void registerScenes(eng::Engine& e) {
     for (const Shell& s : kShellScenes) e.registerScene(s.name, s.build);
-    for (const level::Definition* d : level::all()) e.registerScene(d->sceneName(), d->build);
+    for (const level::Definition* d : level::allWithTemplate()) e.registerScene(d->sceneName(), d->build);
 }
 
 std::vector<std::string> sceneNames() {
     std::vector<std::string> out;
     for (const Shell& s : kShellScenes) out.push_back(s.name);
-    for (const level::Definition* d : level::all()) out.push_back(d->sceneName());
+    for (const level::Definition* d : level::allWithTemplate()) out.push_back(d->sceneName());
     return out;
 }
 
-bool isDeveloperScene(const std::string& name) { return name == "SceneSandbox"; }
+bool isDeveloperScene(const std::string& name) {
+    return name == "SceneSandbox" || name == levels::gsTemplate.sceneName();
+}
 
 int levelOfScene(const std::string& sceneName) {
     if (sceneName.size() < 3 || sceneName.rfind("GS", 0) != 0) return 0;
@@ -95,9 +97,28 @@ namespace level {
 // Every level, in scene order. A new level adds its Definition here (and nothing else).
 const std::vector<const Definition*>& all() {
     static const std::vector<const Definition*> list = {
-        &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs14, &levels::gs18, &levels::gs100,
+        &levels::gs1, &levels::gs2, &levels::gs3, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9,
+        &levels::gs10, &levels::gs12, &levels::gs13, &levels::gs14, &levels::gs18, &levels::gs22,
+        &levels::gs24, &levels::gs26, &levels::gs30, &levels::gs34, &levels::gs36, &levels::gs39,
+        &levels::gs42, &levels::gs43, &levels::gs44, &levels::gs46, &levels::gs47, &levels::gs48,
+        &levels::gs50, &levels::gs51, &levels::gs100,
     };
     return list;
+}
+
+const std::vector<const Definition*>& allWithTemplate() {
+    static const std::vector<const Definition*> list = [] {
+        std::vector<const Definition*> l = all();
+        l.push_back(&levels::gsTemplate);
+        return l;
+    }();
+    return list;
+}
+
+const Definition* byName(const std::string& sceneName) {
+    for (const Definition* d : allWithTemplate())
+        if (d->sceneName() == sceneName) return d;
+    return nullptr;
 }
 
 const Definition* byScene(int scene) {

@@ -56,14 +56,20 @@ public:
 // made (the test lists read them while registering).
 struct Definition {
     int scene = 0;                          // the scene is "GS" + scene
+    const char* name = nullptr;             // a scene name of its own instead (the template level)
     void (*build)(eng::Engine&) = nullptr;  // authors the scene
     void (*solve)(Player&) = nullptr;       // plays it to the win press
     void (*lose)(Player&) = nullptr;        // the tempting wrong move (levels that can be lost)
-    std::string sceneName() const { return "GS" + std::to_string(scene); }
+    std::string sceneName() const { return name ? name : "GS" + std::to_string(scene); }
 };
 
 // Every level that exists, in scene order (levels/game.cpp).
 const std::vector<const Definition*>& all();
+// Every level and the template level (levels/template_level.cpp), which is built, solved
+// and picture-checked like a level but is in no menu and not in the level-to-scene table.
+const std::vector<const Definition*>& allWithTemplate();
 const Definition* byScene(int scene);
+// The level (or the template) whose scene has this name; nullptr for any other name.
+const Definition* byName(const std::string& sceneName);
 
 }  // namespace level

@@ -37,4 +37,25 @@ Kit build(eng::Engine& e, ClipMaker clip0, ClipMaker clip1, eng::Color backgroun
     return kit;
 }
 
+bool playing() { return ControlGames::inStatus == ControlGames::GAMES_PLAY; }
+
+void win() {
+    if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+}
+void lose() {
+    if (ControlGames::mGames) ControlGames::mGames->sendGameLose();
+}
+void click() {
+    if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
+}
+void clip0() {
+    if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
+}
+void clip1() {
+    if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound1();
+}
+void stopClip() {
+    if (ControlAudioS::mAudio) ControlAudioS::mAudio->stopAudio();
+}
+
 }  // namespace level

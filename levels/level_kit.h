@@ -12,21 +12,27 @@
 //   games    "ControlGames": the game control, with the touch mark (marks::touchMark) and
 //            the four win bursts (marks::winBursts). At start it publishes itself as
 //            ControlGames::mGames and sets the game status to 1 (playing). Level scripts
-//            read ControlGames::inStatus and report through
-//            ControlGames::mGames->sendGameWin() / sendGameLose(); nothing more.
+//            reach it only through the contract below (level::playing, level::win, ...).
 //   header   "GameHeader": the in-level header (ui/game_header.h): the bar at the top with
 //            pause, back, replay, "Lv: N", hint and skip, and its panels. It sets the time
 //            scale to 1 at start, turns a win into the level-complete panel and a loss
 //            into a replay. Level scripts never touch it.
 //   audio    "ControlAudioS": the per-level sound player with the level's clip 0 and clip
-//            1; scripts call ControlAudioS::mAudio->btnSound0(), btnSound1(), stopAudio().
+//            1; scripts play them through level::clip0(), clip1(), stopClip().
 //
 // Draw layers: author the level's UI on widgets::kLayerLevel (the default layer 0); the
 // header draws above it (widgets::kLayerHeader) and its panels above that, so an open panel
 // takes every press. The bar covers the top 160 canvas units of the 1920x1080 canvas; keep
-// the level's own buttons below it.
+// the level's own buttons below it. The banner ad, once it shows, takes the strip at the
+// bottom centre (widgets::kBannerCentre, kBannerSize): keep hit targets and anything the
+// puzzle needs seen clear of it too.
+//
+// Units: the canvas is 1920 x 1080 canvas units with its origin at the centre, y up; one
+// world unit is eng::kCanvasPerWorld (100) canvas units. UI rectangles (anchored positions,
+// sizes) are in canvas units; bodies, colliders, velocities and the camera in world units.
 #pragma once
 #include "engine/engine.h"
+#include "ui/widgets.h"
 
 class ControlAudioS;
 class ControlGames;
@@ -49,5 +55,32 @@ using ClipMaker = eng::ClipPtr (*)();
 // being built (call it first in a scene builder, so the level's objects come after).
 // Either clip maker may be null for a level without that sound.
 Kit build(eng::Engine& e, ClipMaker clip0, ClipMaker clip1, eng::Color background);
+
+// ---- the level contract: all a level script needs of the game around it. Each is safe to
+// call in any state (no game control or sound player yet, a panel open, the level over).
+
+// True while the level is in play (game status 1): scripts ignore presses and stop their
+// motion otherwise.
+bool playing();
+// Reports the win / the loss to the game control; the first report of a level counts.
+void win();
+void lose();
+// The shared button click (the game's sound player).
+void click();
+// The level's own clips: play clip 0, play clip 1, stop whichever is playing.
+void clip0();
+void clip1();
+void stopClip();
+
+// ---- authoring helpers
+
+// Decor (pictures that take no hits) is made with widgets::picture.
+// The level's win object: every level names it kWin, so walkthroughs, tests and
+// the solved pictures find it alike.
+inline constexpr const char* kWin = "btn.win";
+
+// Canvas units to world units and back (see Units above).
+constexpr eng::Vec2 toWorld(eng::Vec2 canvas) { return canvas / eng::kCanvasPerWorld; }
+constexpr eng::Vec2 toCanvas(eng::Vec2 world) { return world * eng::kCanvasPerWorld; }
 
 }  // namespace level

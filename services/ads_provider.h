@@ -1,6 +1,7 @@
 // What the advertising manager asks of an advertising network. On the desktop the game
-// shows its own house ads (services/house_ads.h); tests use a recorder (FakeAdsProvider);
-// a phone build would put the network's SDK behind this same interface.
+// shows its own house ads (services/house_ads.h, drawn by ui/house_ads.h); tests use a
+// recorder (FakeAdsProvider); a phone build would put the network's SDK behind this same
+// interface.
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,18 +1,9 @@
-// The desktop's advertising providers.
+// The desktop's advertising providers, their rules without their pictures.
 //
-// HouseAdsProvider shows the game's own house ads, drawn with engine UI objects under one
-// overlay object that survives scene loads ("ads.overlay", built on first use):
-//   "ads.banner"   a 1920x120 promo strip at the bottom of the canvas, layer kLayerAds; it
-//                  shows once loaded unless hidden, and takes the presses that land on it.
-//   "ads.full"     the interstitial: full-screen promo art over a shade that takes every
-//                  press; a countdown "Close in 3…" ("ads.full.countdown", its text
-//                  "ads.full.countdown.text"), then the close button "ads.full.close".
-//   "ads.video"    the rewarded video: a card with the clip, a progress bar ("ads.video.bar")
-//                  and a countdown ("ads.video.countdown"). When the countdown ends it pays
-//                  out (rewarded). The close button "ads.video.close" is there from the
-//                  start; closing early pays nothing. Closing always sends closed.
-// The two full-screen screens draw on kLayerScreens, above every layer of the game
-// (notices included), so nothing under them can be pressed while one is open.
+// HouseAds: the rules of the game's own house ads; HouseAdsProvider (ui/house_ads.h) draws
+// them. A banner shows once loaded unless hidden. The interstitial counts down closeAfter
+// seconds before it can be closed. The rewarded video pays out (rewarded) when it has been
+// watched for rewardAfter seconds; closing early pays nothing; closing always sends closed.
 //
 // Everything here runs on real time (update's realSeconds), so the ads behave the same
 // while a header panel has slowed the game to 0.02. A load takes a random time within
@@ -24,13 +15,10 @@
 // NoFillAdsProvider: an ad network with nothing to offer. Nothing ever loads; every
 // rewarded load reports failedToLoad at the next update.
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "services/ads_provider.h"
-#include "ui/widgets.h"
 
 namespace ads {
 
@@ -44,13 +32,9 @@ struct HouseAdsTuning {
     float rewardAfter = 5;       // the rewarded video pays out after this
 };
 
-class HouseAdsProvider : public AdsProvider {
+class HouseAds : public AdsProvider {
 public:
-    static constexpr int kLayerScreens = widgets::kLayerNotice + 100;
-
-    // Builds its objects in e, on first use.
-    explicit HouseAdsProvider(eng::Engine& e, HouseAdsTuning tuning = {});
-    ~HouseAdsProvider() override;
+    explicit HouseAds(HouseAdsTuning tuning = {}) : tuning(tuning) {}
 
     void initialize(const std::string& appId) override;
     void createBanner(const std::string& unitId, BannerPosition pos) override;
@@ -69,8 +53,6 @@ public:
     void showRewarded() override;
     void update(float realSeconds) override;
 
-    // What the player sees.
-    bool bannerVisible() const;
     bool interstitialOpen() const { return mFullOpen; }
     bool rewardedOpen() const { return mVideoOpen; }
     // The close buttons' actions. The interstitial stays until its countdown has ended.
@@ -78,6 +60,19 @@ public:
     void closeRewarded();
 
     HouseAdsTuning tuning;
+
+protected:
+    enum class Screen { Full, Video };
+    // The pictures, drawn by the subclass.
+    // Makes the banner and both screens (closed) if they are not there; true when it did.
+    virtual bool buildScreens() = 0;
+    virtual void drawBanner(bool shown) = 0;
+    virtual bool hasScreen(Screen s) const = 0;
+    virtual void drawScreen(Screen s, bool open) = 0;
+    // The open interstitial: seconds until it can be closed (0 or less: closable).
+    virtual void drawInterstitial(float closeLeft) = 0;
+    // The open rewarded video: share watched (0..1), seconds to the reward, paid yet.
+    virtual void drawRewarded(float watched, float rewardLeft, bool paid) = 0;
 
 private:
     struct Load {
@@ -87,20 +82,11 @@ private:
     enum class Event { Rewarded, Closed, FailedToLoad };
 
     void ensureBuilt();
-    void buildBanner(eng::GameObject& root);
-    void buildFull(eng::GameObject& root);
-    void buildVideo(eng::GameObject& root);
     void startLoad(Load& l);
     bool tickLoad(Load& l, float dt);  // true when it ended this frame
     void refreshBanner();
-    void tickScreens(float dt);  // countdowns and their labels
-    eng::GameObject* object(uint64_t id) const;
+    void tickScreens(float dt);  // countdowns
     void deliver();
-
-    eng::Engine& mEngine;
-    std::shared_ptr<int> mAlive = std::make_shared<int>(0);  // buttons check it before calling in
-    uint64_t mRootId = 0, mBannerId = 0, mFullId = 0, mVideoId = 0;
-    uint64_t mFullCountdownId = 0, mFullCloseId = 0, mVideoCountdownId = 0, mVideoBarId = 0;
 
     bool mBannerExists = false, mBannerWanted = false;
     Load mBanner;

@@ -8,8 +8,8 @@
 #include "core/control_games.h"
 #include "services/ads_manager.h"
 #include "services/ads_provider.h"
-#include "services/house_ads.h"
 #include "tests/harness/harness.h"
+#include "ui/house_ads.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "core/control_games.h"
 #include "engine/components.h"
+#include "levels/levels.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -14,12 +15,7 @@ namespace {
 constexpr int kSize = 5;
 
 struct Gs100Test : ::testing::Test {
-    harness::Run run;
-    void SetUp() override {
-        ControlGames::mLevel = 47;
-        run.load("GS100");
-        run.frames(2);
-    }
+    harness::LevelRun run{levels::gs100};
     void press(int tag) { run.tap("cell." + std::to_string(tag)); }
     // The board as the player sees it, one string per row: '.' a plain square, 'o' a
     // marked move, 'K' the knight, 'v' visited, 'F' final.

@@ -8,6 +8,7 @@
 
 #include "core/control_games.h"
 #include "engine/components.h"
+#include "levels/levels.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -19,12 +20,7 @@ constexpr int kRows = 4;
 const std::vector<int> kTour{0, 11, 18, 9, 2, 5, 16, 13, 4, 7, 14, 3, 6, 15, 12, 19, 8, 1, 10, 17};
 
 struct Gs14Test : ::testing::Test {
-    harness::Run run;
-    void SetUp() override {
-        ControlGames::mLevel = 14;
-        run.load("GS14");
-        run.frames(2);
-    }
+    harness::LevelRun run{levels::gs14};
     void press(int tag) { run.tap("cell." + std::to_string(tag)); }
     int clicks() {
         auto heard = run.audio().audiblePlays();

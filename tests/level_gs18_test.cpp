@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/control_games.h"
+#include "levels/levels.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -12,12 +13,7 @@ namespace {
 constexpr int kSegments = 8;
 
 struct Gs18 {
-    harness::Run run;
-    Gs18() {
-        ControlGames::mLevel = 18;
-        run.load("GS18");
-        run.frames(2);
-    }
+    harness::LevelRun run{levels::gs18};
     eng::GameObject& ash(int k) { return run.obj("ash." + std::to_string(k)); }
     int burnt() {
         int n = 0;
@@ -41,7 +37,7 @@ struct Gs18 {
 TEST(Gs18, EachPressBurnsOneSegmentAndTheLastSetsTheBombOff) {
     Gs18 g;
     EXPECT_EQ(g.burnt(), 0);
-    EXPECT_FALSE(g.run.obj("win").activeSelf());
+    EXPECT_FALSE(g.run.obj("btn.win").activeSelf());
     EXPECT_EQ(g.run.obj("spark").position(), g.ash(0).position()) << "the spark starts on the tip";
     for (int k = 1; k < kSegments; ++k) {
         SCOPED_TRACE("press " + std::to_string(k));
@@ -58,9 +54,9 @@ TEST(Gs18, EachPressBurnsOneSegmentAndTheLastSetsTheBombOff) {
     EXPECT_FALSE(g.run.obj("bomb").activeSelf());
     EXPECT_EQ(g.explosions(), 1);
     EXPECT_EQ(g.plays("gs18.boom"), 1);
-    EXPECT_TRUE(g.run.obj("win").activeSelf());
+    EXPECT_TRUE(g.run.obj("btn.win").activeSelf());
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY) << "the win waits for its press";
-    g.run.tap("win");
+    g.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
 }
 
@@ -79,5 +75,5 @@ TEST(Gs18, PressesWhileAPanelIsOpenDoNothing) {
     EXPECT_EQ(g.run.obj("spark").position(), spark);
     EXPECT_EQ(g.plays("click"), clicks);
     EXPECT_TRUE(g.run.obj("bomb").activeSelf());
-    EXPECT_FALSE(g.run.obj("win").activeSelf());
+    EXPECT_FALSE(g.run.obj("btn.win").activeSelf());
 }

@@ -8,23 +8,14 @@
 
 #include "core/control_games.h"
 #include "engine/components.h"
+#include "levels/levels.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
-harness::RunOptions atFrameTime(float seconds) {
-    harness::RunOptions o;
-    o.frameSeconds = seconds;
-    return o;
-}
-
 struct Gs1 {
-    harness::Run run;
-    explicit Gs1(float frameSeconds = 1.f / 60.f) : run(atFrameTime(frameSeconds)) {
-        ControlGames::mLevel = 1;
-        run.load("GS1");
-        run.frames(2);
-    }
+    harness::LevelRun run;
+    explicit Gs1(float frameSeconds = 1.f / 60.f) : run(levels::gs1, {.frameSeconds = frameSeconds}) {}
     eng::GameObject& obj(const std::string& name) { return run.obj(name); }
     eng::Vec2 at(const std::string& name) { return obj(name).anchoredPosition(); }
     eng::Vec2 velocity(const std::string& name) { return obj(name).get<eng::Body>()->velocity(); }
@@ -62,7 +53,7 @@ TEST(Gs1Level, TheSignTurnsOverWithoutAMirroredFrame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         Gs1 level(frame);
         level.driveUnderTheStone();
-        eng::GameObject& sign = level.obj("finish");
+        eng::GameObject& sign = level.obj("btn.win");
         auto* image = sign.get<eng::Image>();
         bool turned = false;
         auto scaleIsSound = [&] {
@@ -85,7 +76,7 @@ TEST(Gs1Level, TheSignTurnsOverWithoutAMirroredFrame) {
 
 TEST(Gs1Level, PressesThatDoNothing) {
     Gs1 level;
-    level.run.tap("finish");
+    level.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY) << "the finish before the car is through";
 
     ControlGames::inStatus = ControlGames::GAMES_PAUSE;
@@ -149,6 +140,6 @@ TEST(Gs1Level, TheCarLeavesThroughTheTunnelAndTheSignStillWins) {
     level.driveUnderTheStone();
     ASSERT_TRUE(level.run.until([&] { return level.run.find("car") == nullptr; }, 6));
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
-    level.run.tap("finish");
+    level.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
 }

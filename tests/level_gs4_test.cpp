@@ -13,12 +13,7 @@ namespace {
 constexpr float kRest = -190, kTop = 20;  // the shutter's anchored y, canvas units
 
 struct DoorbellTest : ::testing::Test {
-    harness::Run run;
-    void SetUp() override {
-        ControlGames::mLevel = 4;
-        run.load("GS4");
-        run.frames(2);
-    }
+    harness::LevelRun run{levels::gs4};
     float doorY() { return run.obj("door").anchoredPosition().y; }
     int plays(const std::string& clip) {
         auto p = run.audio().audiblePlays();

@@ -5,21 +5,17 @@
 #include <map>
 
 #include "core/control_games.h"
+#include "levels/levels.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
 struct CupsTest : ::testing::Test {
-    harness::Run run;
-    void SetUp() override {
-        ControlGames::mLevel = 5;
-        run.load("GS5");
-        run.frames(2);
-    }
+    harness::LevelRun run{levels::gs5};
     std::string cupOverBall() {
         for (int i = 0; i < 3; ++i) {
             std::string cup = "cup." + std::to_string(i);
-            if (run.obj(cup).localPosition() == run.obj("target").localPosition()) return cup;
+            if (run.obj(cup).localPosition() == run.obj("btn.win").localPosition()) return cup;
         }
         return "";
     }
@@ -41,7 +37,7 @@ TEST_F(CupsTest, TheBallGoesUnderEachCupAlikeAndStaysCovered) {
         std::string cup = cupOverBall();
         ASSERT_FALSE(cup.empty()) << "load " << i;
         ++count[cup];
-        ASSERT_EQ(run.topAt("target"), cup) << "load " << i;
+        ASSERT_EQ(run.topAt("btn.win"), cup) << "load " << i;
     }
     for (int i = 0; i < 3; ++i) {
         int n = count["cup." + std::to_string(i)];
@@ -73,9 +69,9 @@ TEST_F(CupsTest, TheBallCanBePressedOnlyWhileItsCupIsUp) {
         if (other != cup) run.tap(other);
     }
     run.seconds(0.2f);
-    EXPECT_EQ(run.topAt("target"), cup);
+    EXPECT_EQ(run.topAt("btn.win"), cup);
     run.tap(cup);
-    ASSERT_TRUE(run.until([&] { return run.topAt("target") == "target"; }, 0.3f));
-    ASSERT_TRUE(run.until([&] { return run.topAt("target") == cup; }, 0.6f)) << "covered again once it is down";
+    ASSERT_TRUE(run.until([&] { return run.topAt("btn.win") == "btn.win"; }, 0.3f));
+    ASSERT_TRUE(run.until([&] { return run.topAt("btn.win") == cup; }, 0.6f)) << "covered again once it is down";
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
 }

@@ -5,17 +5,15 @@
 #include <algorithm>
 
 #include "core/control_games.h"
+#include "levels/levels.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
 struct TrainTest : ::testing::Test {
-    harness::Run run;
+    harness::LevelRun run{levels::gs6};
     int source = 0;
     void SetUp() override {
-        ControlGames::mLevel = 6;
-        run.load("GS6");
-        run.frames(2);
         source = run.obj("ControlAudioS").get<eng::AudioSource>()->sourceId();
         run.audio().clear();
     }

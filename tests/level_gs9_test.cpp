@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/control_games.h"
+#include "levels/levels.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -15,19 +16,9 @@ constexpr float kSpeed = 8;   // world units per second
 
 std::string bombName(int i) { return "bomb." + std::to_string(i); }
 
-harness::RunOptions seeded(uint64_t seed) {
-    harness::RunOptions o;
-    o.seed = seed;
-    return o;
-}
-
 struct Gs9 {
-    harness::Run run;
-    explicit Gs9(uint64_t seed = 7) : run(seeded(seed)) {
-        ControlGames::mLevel = 9;
-        run.load("GS9");
-        run.frames(2);
-    }
+    harness::LevelRun run;
+    explicit Gs9(uint64_t seed = 7) : run(levels::gs9, {.seed = seed}) {}
     eng::GameObject& bomb(int i) { return run.obj(bombName(i)); }
     eng::Body& body(int i) { return *bomb(i).get<eng::Body>(); }
     // Stops every bomb (a zero velocity stays zero) in two rows, clear of each other.
@@ -128,10 +119,7 @@ TEST(Gs9, EveryBombMovesAtItsSpeedFromTheFirstFrameOrStandsStill) {
     int standing = 0;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        harness::Run run{seeded(seed)};
-        ControlGames::mLevel = 9;
-        run.load("GS9");
-        run.frames(1);
+        harness::LevelRun run{levels::gs9, {.seed = seed}, 1};
         std::vector<eng::Vec2> start;
         std::vector<bool> still;
         for (int i = 0; i < 9; ++i) {

@@ -100,11 +100,14 @@ TEST(Program, ListsItsScenesAndTheSandboxOnlyForDevelopers) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("SceneMenu\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("GS100\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("SceneSandbox"), std::string::npos) << r.out;
-    EXPECT_EQ(runProgram("--headless --frames 2 --scene SceneSandbox").status, 2);
+    for (const char* scene : {"SceneSandbox", "GSTemplate"}) {
+        EXPECT_EQ(r.out.find(scene), std::string::npos) << r.out;
+        EXPECT_EQ(runProgram(std::string("--headless --frames 2 --scene ") + scene).status, 2) << scene;
+    }
 
     Result dev = runProgram("--list-scenes --developer");
     EXPECT_NE(dev.out.find("SceneSandbox\n"), std::string::npos) << dev.out;
+    EXPECT_NE(dev.out.find("GSTemplate\n"), std::string::npos) << dev.out;
     EXPECT_EQ(runProgram("--headless --frames 2 --developer --scene SceneSandbox").status, 0);
 }
 

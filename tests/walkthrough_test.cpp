@@ -9,13 +9,6 @@
 
 namespace {
 
-// Opens the level as the menu does: the current level set, its scene loaded.
-void openLevel(harness::Run& run, int level) {
-    ControlGames::mLevel = level;
-    run.load("GS" + std::to_string(ControlData::sceneOfLevel(level)));
-    run.frames(2);
-}
-
 class Walkthrough : public ::testing::TestWithParam<const level::Definition*> {};
 
 std::string nameOf(const ::testing::TestParamInfo<const level::Definition*>& info) {
@@ -27,13 +20,13 @@ std::string nameOf(const ::testing::TestParamInfo<const level::Definition*>& inf
 TEST_P(Walkthrough, SolvesTheLevel) {
     const level::Definition& def = *GetParam();
     ASSERT_TRUE(def.solve) << def.sceneName() << " has no walkthrough";
-    int lv = ControlData::levelOfScene(def.scene);
-    harness::Run run{harness::RunOptions{.seed = 7, .longLived = true, .dataDir = {}}};
-    openLevel(run, lv);
+    harness::LevelRun run{def, {.seed = 7}};
+    const int lv = run.lv;
     ASSERT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
     def.solve(run);
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN) << "the walkthrough's last press reports the win";
     run.seconds(0.6f);
+    if (lv == 0) return;  // the template level stores nothing
     EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_WIN_PERFECT);
     if (lv < ControlGames::LEVEL_AMOUNT) {
         EXPECT_EQ(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
@@ -44,16 +37,15 @@ class WrongMove : public Walkthrough {};
 
 std::vector<const level::Definition*> losable() {
     std::vector<const level::Definition*> out;
-    for (const level::Definition* d : level::all())
+    for (const level::Definition* d : level::allWithTemplate())
         if (d->lose) out.push_back(d);
     return out;
 }
 
 TEST_P(WrongMove, LosesAndReplays) {
     const level::Definition& def = *GetParam();
-    int lv = ControlData::levelOfScene(def.scene);
-    harness::Run run{harness::RunOptions{.seed = 7, .longLived = true, .dataDir = {}}};
-    openLevel(run, lv);
+    harness::LevelRun run{def, {.seed = 7}};
+    const int lv = run.lv;
     def.lose(run);
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_LOSE);
     run.seconds(2.8f);
@@ -61,9 +53,11 @@ TEST_P(WrongMove, LosesAndReplays) {
     run.seconds(0.6f);
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY) << "the level was loaded again";
     EXPECT_EQ(run.engine().sceneName(), def.sceneName());
-    EXPECT_EQ(ControlData::getLevelStatus(lv), lv == 1 ? 1 : 0) << "a loss records nothing";
+    if (lv) {
+        EXPECT_EQ(ControlData::getLevelStatus(lv), lv == 1 ? 1 : 0) << "a loss records nothing";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Walkthrough, ::testing::ValuesIn(level::all()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Levels, Walkthrough, ::testing::ValuesIn(level::allWithTemplate()), nameOf);
 INSTANTIATE_TEST_SUITE_P(Levels, WrongMove, ::testing::ValuesIn(losable()), nameOf);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WrongMove);

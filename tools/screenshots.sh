@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Writes a PNG of every scene (after 30 frames, fresh install) into a folder:
-#   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
+# Remakes the pictures of the game, each on a fresh install at 960x540:
+#   every level as it opens (after 30 frames)      OUT/levels/gs<N>_start.png
+#   every level just before its win press          OUT/levels/gs<N>_solved.png
+#                                                  (its walkthrough played by --solve)
+# Usage: tools/screenshots.sh [OUT_DIR]   (default: docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${1:-screenshots}"
-mkdir -p "$out"
+out="${1:-docs/screenshots}"
+mkdir -p "$out/levels"
 bin=build/zestoria
 [ -x "$bin" ] || { echo "build first: ./test or ./play" >&2; exit 1; }
-for scene in $("$bin" --list-scenes --developer); do
-  data=$(mktemp -d)
-  "$bin" --headless --developer --ads off --scene "$scene" --frames 30 --seed 1 --data-dir "$data" --screenshot "$out/$scene.png" >/dev/null
+shot() {  # shot FILE ARGS...
+  local file="$1"; shift
+  local data; data=$(mktemp -d)
+  "$bin" --headless --ads off --seed 1 --window 960x540 --data-dir "$data" --screenshot "$file" "$@" >/dev/null
   rm -rf "$data"
-  echo "$out/$scene.png"
+  echo "$file"
+}
+for scene in $("$bin" --list-scenes); do
+  case "$scene" in
+    GS[0-9]*)
+      n=${scene#GS}
+      shot "$out/levels/gs${n}_start.png" --scene "$scene" --frames 30
+      shot "$out/levels/gs${n}_solved.png" --solve "$scene" ;;
+  esac
 done

@@ -8,8 +8,6 @@
 #include "ui/game_sounds.h"
 
 ControlAudio* ControlAudio::_instance = nullptr;
-int ControlAudio::inMusic = 1;
-int ControlAudio::inSound = 1;
 
 void ControlAudio::resetStatics() {
     _instance = nullptr;
@@ -25,6 +23,7 @@ void ControlAudio::awake() {
     }
     ControlData::loadAudio();
     _instance = this;
+    ControlGames::mPassSound = [] { if (_instance) _instance->mSoundPass(); };
     audioSound->setMute(false);
     audioMusic->setMute(inMusic != 1);
     audioSound->setMute(inSound != 1);
@@ -32,9 +31,11 @@ void ControlAudio::awake() {
 }
 
 void ControlAudio::update() {
-    if (!mMusicLater.valid() || mMusicLater.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    audioMusic->playLoop(mMusicLater.get());
-    mMusicLater = {};
+    if (!mMusicLater) return;
+    eng::ClipPtr music = mMusicLater();
+    if (!music) return;
+    audioMusic->playLoop(music);
+    mMusicLater = nullptr;
 }
 
 void ControlAudio::btnMusic() {
@@ -79,7 +80,10 @@ eng::GameObject& ControlAudio::create(eng::Engine& e) {
     player->audioMusic = music;
     player->audioSound = sound;
     player->mClip = {sounds::click(), sounds::number(), sounds::coins(), sounds::pass()};
-    player->mMusicLater = sounds::musicLater();
+    player->mMusicLater = [later = sounds::musicLater()]() -> eng::ClipPtr {
+        if (!later.valid() || later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        return later.get();
+    };
     return o;
 }
 

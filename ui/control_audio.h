@@ -5,16 +5,16 @@
 // ControlAudioS, the per-level player: one in each level scene, plays that level's two
 // clips. Both play only while the sound switch is on.
 #pragma once
-#include <future>
+#include <functional>
 #include <vector>
 
+#include "core/control_data.h"
 #include "engine/engine.h"
 
-class ControlAudio : public eng::Component {
+// The switches inMusic and inSound (1 on, 0 off) come from AudioSwitches.
+class ControlAudio : public eng::Component, public AudioSwitches {
 public:
     static ControlAudio* _instance;
-    static int inMusic;   // 1 on, 0 off
-    static int inSound;   // 1 on, 0 off
     static void resetStatics();
 
     // Authored.
@@ -38,7 +38,7 @@ public:
 
 private:
     void play(size_t index);
-    std::shared_future<eng::ClipPtr> mMusicLater;
+    std::function<eng::ClipPtr()> mMusicLater;  // the music once made, null until then
 };
 
 class ControlAudioS : public eng::Component {

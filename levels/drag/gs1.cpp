@@ -7,7 +7,7 @@
 //              holding it until the car has driven underneath; the sign turns over to a
 //              trophy, and tapping the trophy wins.
 // Objects:     "car" (GS1Car: press to start), "stone" (GS1Stone, tag "lose": drag up),
-//              "finish" (GS1: the sign, its button reports the win once the car is through),
+//              "btn.win" (GS1: the finish sign, its button reports the win once the car is through),
 //              "road" (static ground under both), "cloud.0".."cloud.2" (GS1Cloud), and
 //              "tunnel.hill" / "tunnel", the hill drawn under and the tunnel mouth over the car.
 //
@@ -22,15 +22,12 @@
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
-#include "ui/control_audio.h"
 #include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
 
 namespace palette = widgets::palette;
-
-bool playing() { return ControlGames::inStatus == ControlGames::GAMES_PLAY; }
 
 // ---- scripts
 
@@ -51,7 +48,7 @@ public:
     }
 
     void btnWin() {
-        if (isFinish && ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        if (isFinish) level::win();
     }
 
     void update() override {
@@ -103,11 +100,11 @@ public:
     void stopCar() { mR->setVelocity({0, 0}); }
 
     void pointerDown() override {
-        if (!playing() || isCarActive) return;
-        if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound1();
+        if (!level::playing() || isCarActive) return;
+        level::clip1();
         isCarActive = true;
         mR->setVelocity(mV);
-        if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
+        level::click();
     }
 
     void update() override {
@@ -126,14 +123,14 @@ public:
     }
 
     void contactEnter(eng::GameObject& other) override {
-        if (!playing() || other.tag != ControlGames::TAG_LOSE) return;
-        if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
+        if (!level::playing() || other.tag != ControlGames::TAG_LOSE) return;
+        level::clip0();
         eng::Vec3 mid = (other.position() + gameObject().position()) * 0.5f;
         gameObject().owner().instantiate(mCol, mid, 0, nullptr, "crash");
         isLose = true;
         mR->setVelocity({-3, 0});
         invoke("stopCar", 1);
-        if (ControlGames::mGames) ControlGames::mGames->sendGameLose();
+        level::lose();
     }
 };
 
@@ -151,13 +148,13 @@ public:
     }
 
     void pointerDown() override {
-        if (playing()) isActive = true;
+        if (level::playing()) isActive = true;
     }
 
     void drag() override {
-        if (!playing() || !isActive) return;
+        if (!level::playing() || !isActive) return;
         eng::Vec2 world = eng::engine().screenToWorld(eng::pointer().screen);
-        eng::Vec2 target{posX, world.y * 100};
+        eng::Vec2 target{posX, level::toCanvas(world).y};
         if (target.y > posY) mPos->setAnchoredPosition(target);
     }
 
@@ -208,23 +205,14 @@ eng::ClipPtr hornClip() {
 
 constexpr float kRoadTop = -330;  // canvas y where the wheels and the stone rest
 
-eng::GameObject& picture(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
-                         eng::Vec2 size, const std::string& sprite) {
-    eng::GameObject& o = widgets::image(e, parent, name, pos, size, sprite);
-    o.get<eng::Image>()->raycastTarget = false;
-    return o;
-}
-
-void build(eng::Engine& e) {
-    level::build(e, crashClip, hornClip, eng::Color::rgb(0xaee0f5));
-
-    eng::GameObject& sky = picture(e, nullptr, "sky", {0, 0}, {1920, 1080}, "i/1_sky");
-    sky.rect().stretch = true;
-    picture(e, nullptr, "sun", {-760, 250}, {200, 200}, "i/1_sun");
+// The sky, the sun, the drifting clouds, the hills and the road's picture.
+void scenery(eng::Engine& e) {
+    widgets::picture(e, nullptr, "sky", {0, 0}, {1920, 1080}, "i/1_sky").rect().stretch = true;
+    widgets::picture(e, nullptr, "sun", {-760, 250}, {200, 200}, "i/1_sun");
     const eng::Vec2 cloudAt[] = {{-420, 300}, {260, 210}, {780, 320}};
     for (int i = 0; i < 3; ++i) {
-        eng::GameObject& c = picture(e, nullptr, "cloud." + std::to_string(i), cloudAt[i],
-                                     i == 1 ? eng::Vec2{224, 104} : eng::Vec2{280, 130}, "i/1_cloud");
+        eng::GameObject& c = widgets::picture(e, nullptr, "cloud." + std::to_string(i), cloudAt[i],
+                                              i == 1 ? eng::Vec2{224, 104} : eng::Vec2{280, 130}, "i/1_cloud");
         auto* cloud = c.add<GS1Cloud>();
         cloud->xMin = -1120;
         cloud->xMax = 1120;
@@ -233,78 +221,79 @@ void build(eng::Engine& e) {
         cloud->minSpeedX = 25;
         cloud->maxSpeed = 70;
     }
-    picture(e, nullptr, "hills", {0, -150}, {1920, 320}, "i/1_hills");
-    picture(e, nullptr, "road.picture", {0, -415}, {1920, 250}, "i/1_road");
-    picture(e, nullptr, "tunnel.hill", {880, -182}, {300, 300}, "i/1_hill");
+    widgets::picture(e, nullptr, "hills", {0, -150}, {1920, 320}, "i/1_hills");
+    widgets::picture(e, nullptr, "road.picture", {0, -415}, {1920, 250}, "i/1_road");
+    widgets::picture(e, nullptr, "tunnel.hill", {880, -182}, {300, 300}, "i/1_hill");
+}
 
-    // The ground the car and the stone rest on, reaching well past both edges.
-    eng::GameObject& road = e.create("road");
-    road.setPosition({2, kRoadTop / 100 - 1});
-    road.add<eng::BoxCollider>(eng::Vec2{30, 2});
-
-    // The finish: a chequered line across the road and the sign that turns over.
-    picture(e, nullptr, "finish.line", {470, -360}, {40, 120}, "i/1_line");
-    picture(e, nullptr, "finish.post", {590, -190}, {40, 210}, "i/1_post");
-    eng::GameObject& sign = widgets::image(e, nullptr, "finish", {590, -20}, {240, 200}, "i/1_finish");
+// The finish: a chequered line across the road and the sign that turns over (the win object).
+GS1& finishSign(eng::Engine& e) {
+    widgets::picture(e, nullptr, "finish.line", {470, -360}, {40, 120}, "i/1_line");
+    widgets::picture(e, nullptr, "finish.post", {590, -190}, {40, 210}, "i/1_post");
+    eng::GameObject& sign = widgets::image(e, nullptr, level::kWin, {590, -20}, {240, 200}, "i/1_finish");
     auto* finish = sign.add<GS1>();
     finish->mRT = &sign;
     finish->imgChange = sign.get<eng::Image>();
     finish->mImgChangeNext = "i/1_finish_win";
     finish->timeAnimation = 0.25f;
     sign.add<eng::Button>()->bind(finish, &GS1::btnWin);
+    return *finish;
+}
 
-    // The stone, in the middle of the road.
+// The stone, in the middle of the road: heavy and damped, weightless until first let go.
+void stone(eng::Engine& e) {
     eng::GameObject& stone = widgets::image(e, nullptr, "stone", {100, kRoadTop + 70}, {170, 140}, "i/1_stone");
     stone.tag = ControlGames::TAG_LOSE;
     stone.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.38f});
-    auto* stoneBody = stone.add<eng::Body>(eng::BodyType::Dynamic);
-    stoneBody->setGravityScale(0);
-    stoneBody->density = 20;
-    stoneBody->linearDamping = 3;
-    stoneBody->fixedRotation = true;
     auto* gs1Stone = stone.add<GS1Stone>();
-    gs1Stone->mP = stoneBody;
+    gs1Stone->mP = stone.add<eng::Body>(
+        eng::BodyDef{.gravityScale = 0, .density = 20, .linearDamping = 3, .fixedRotation = true});
     gs1Stone->mPos = &stone;
+}
 
-    // The car, waiting on the left.
+// The car, waiting on the left, with turning wheels and a puffing exhaust.
+void car(eng::Engine& e, GS1& finish) {
     eng::GameObject& car = widgets::image(e, nullptr, "car", {-720, kRoadTop + 75}, {240, 150}, "i/1_car");
     car.add<eng::BoxCollider>(eng::Vec2{2.3f, 1.5f});
-    auto* carBody = car.add<eng::Body>(eng::BodyType::Dynamic);
-    carBody->friction = 0;
-    carBody->fixedRotation = true;
+    auto* carBody = car.add<eng::Body>(eng::BodyDef{.friction = 0, .fixedRotation = true});
     for (float wx : {-58.f, 60.f}) {
-        eng::GameObject& wheel = picture(e, &car, wx < 0 ? "wheel.back" : "wheel.front", {wx, -43}, {64, 64},
-                                         "i/1_wheel");
-        auto* spin = wheel.add<WheelSpin>();
-        spin->body = carBody;
+        eng::GameObject& wheel =
+            widgets::picture(e, &car, wx < 0 ? "wheel.back" : "wheel.front", {wx, -43}, {64, 64}, "i/1_wheel");
+        wheel.add<WheelSpin>()->body = carBody;
     }
     eng::GameObject& exhaust = e.create("exhaust", &car);
     exhaust.setLocalPosition({-1.22f, -0.25f, 0});
-    auto* puff = exhaust.add<eng::ParticleBurst>();
-    puff->looping = true;
-    puff->count = 3;
-    puff->duration = 0.5f;
-    puff->lifetime = {0.5f, 0.8f};
-    puff->speed = {0.4f, 0.9f};
-    puff->size = {0.1f, 0.22f};
-    puff->gravity = 0.8f;
-    puff->direction = 170;
-    puff->spreadDegrees = 30;
-    puff->colors = {eng::Color{1, 1, 1, 0.7f}, eng::Color{0.85f, 0.88f, 0.9f, 0.7f}};
-    puff->ui = true;
+    exhaust.add<eng::ParticleBurst>(eng::BurstDef{
+        .count = 3, .duration = 0.5f, .lifetime = {0.5f, 0.8f}, .speed = {0.4f, 0.9f}, .size = {0.1f, 0.22f},
+        .gravity = 0.8f, .spreadDegrees = 30, .direction = 170,
+        .colors = {eng::Color{1, 1, 1, 0.7f}, eng::Color{0.85f, 0.88f, 0.9f, 0.7f}}, .looping = true, .ui = true});
     auto* gs1Car = car.add<GS1Car>();
     gs1Car->mR = carBody;
     gs1Car->mV = {3, 0};
     gs1Car->mPos = &car;
-    gs1Car->mFinish = finish;
+    gs1Car->mFinish = &finish;
     // The crash: a bang with a puff of dust and sparks; gone when it fades.
     gs1Car->mCol = marks::explosion({.size = 1.8f, .flash = 0.7f, .sparks = 26, .sparkSpeed = {1.5f, 4.5f},
                                      .sparkLife = {0.5f, 0.9f}, .sparkSize = {0.14f, 0.34f}, .gravity = -3,
                                      .colors = {palette::yellow, palette::orange, palette::grey, palette::cream}});
+}
+
+void build(eng::Engine& e) {
+    level::build(e, crashClip, hornClip, eng::Color::rgb(0xaee0f5));
+    scenery(e);
+
+    // The ground the car and the stone rest on, reaching well past both edges.
+    eng::GameObject& road = e.create("road");
+    road.setPosition({2, level::toWorld({0, kRoadTop}).y - 1});
+    road.add<eng::BoxCollider>(eng::Vec2{30, 2});
+
+    GS1& finish = finishSign(e);
+    stone(e);
+    car(e, finish);
 
     // The tunnel: its dark mouth and the hill right of it are drawn over the car, which
     // is out of sight well before it is removed beyond x = 1000.
-    picture(e, nullptr, "tunnel", {880, -182}, {300, 300}, "i/1_tunnel");
+    widgets::picture(e, nullptr, "tunnel", {880, -182}, {300, 300}, "i/1_tunnel");
 }
 
 // ---- walkthrough
@@ -326,8 +315,8 @@ void solve(level::Player& p) {
     }
     p.until([&] { return carX(p) > 340; });
     p.release();
-    p.until([&] { return p.script<GS1>("finish").inStatus == 2; });
-    p.tap("finish");
+    p.until([&] { return p.script<GS1>(level::kWin).inStatus == 2; });
+    p.tap(level::kWin);
 }
 
 // The tempting move: start the car and leave the stone in the road.

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "core/control_games.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/synth.h"
@@ -66,7 +65,7 @@ public:
             checkNewPoint(point);
             reloadImgGames();
         } else if (s == kFinal) {
-            if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+            level::win();
         } else if (s != kKnight) {
             cueNoMove(inB);  // no move: the square flashes, silently
         }

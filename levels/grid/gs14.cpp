@@ -15,13 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "core/control_games.h"
 #include "engine/engine.h"
 #include "engine/synth.h"
 #include "levels/grid/knight_board.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
-#include "ui/control_audio.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -59,7 +57,7 @@ public:
     void btnGames(int inB) {
         if (inB < 0 || inB >= numW * numH || arrMa.empty()) return;
         eng::Vec2 point{float(inB % numW), float(inB / numW)};
-        if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
+        level::click();
         int s = state(point);
         if (s == kOpen || s == kOpenVisited) {
             loadNextPoint();
@@ -69,7 +67,7 @@ public:
             checkNewPoint(point);
             reloadImgGames();
         } else if (s == kFinal) {
-            if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+            level::win();
         } else if (s == kEmpty || s == kVisited) {
             cueNoMove(inB);  // no knight's move from here: the square flashes
         }

@@ -8,18 +8,16 @@
 //              button where it stood.
 // Objects:     "bomb" (the level script GS18, pressed on its collider), "rope.N" (the fuse
 //              as laid), "ash.0" … "ash.7" (its burnt segments, arrObj, tip first), "spark"
-//              (mFire), "win" (GS18Win, hidden until the bomb has gone off).
+//              (mFire), "btn.win" (GS18Win, hidden until the bomb has gone off).
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "core/control_games.h"
 #include "core/level_components.h"
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
-#include "ui/control_audio.h"
 #include "ui/marks.h"
 #include "ui/widgets.h"
 
@@ -51,8 +49,8 @@ public:
     }
 
     void pointerDown() override {
-        if (ControlGames::inStatus != ControlGames::GAMES_PLAY || !(timeUpdateAmount > 0)) return;
-        if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
+        if (!level::playing() || !(timeUpdateAmount > 0)) return;
+        level::click();
         if (inTouch < numTouch) arrObj[size_t(inTouch)]->setActive(true);
         ++inTouch;
         if (inTouch >= numTouch) {
@@ -135,9 +133,8 @@ std::vector<eng::Vec2> fusePoints(int n) {
 void ropePiece(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 a, eng::Vec2 b,
                const std::string& sprite) {
     eng::Vec2 d = b - a;
-    eng::GameObject& o = widgets::image(e, parent, name, (a + b) * 0.5f, {d.length() + kRopeWidth * 0.9f, kRopeWidth}, sprite);
+    eng::GameObject& o = widgets::picture(e, parent, name, (a + b) * 0.5f, {d.length() + kRopeWidth * 0.9f, kRopeWidth}, sprite);
     o.setLocalRotation(std::atan2(d.y, d.x) * eng::kRad2Deg);
-    o.get<eng::Image>()->raycastTarget = false;
 }
 
 // The rope laid along the fuse, and over it the burnt segments (hidden by the level
@@ -163,8 +160,7 @@ std::vector<eng::GameObject*> layFuse(eng::Engine& e) {
 void build(eng::Engine& e) {
     level::build(e, boomClip, nullptr, eng::Color::rgb(0xf6e7c8));
 
-    eng::GameObject& ground = widgets::image(e, nullptr, "ground", {0, -450}, {1920, 180}, "", eng::Color::rgb(0xd9bd8c));
-    ground.get<eng::Image>()->raycastTarget = false;
+    widgets::picture(e, nullptr, "ground", {0, -450}, {1920, 180}, "", eng::Color::rgb(0xd9bd8c));
 
     std::vector<eng::GameObject*> ash = layFuse(e);
 
@@ -172,21 +168,15 @@ void build(eng::Engine& e) {
     eng::GameObject& bomb = widgets::image(e, nullptr, "bomb", kBombAt, {kBombSize, kBombSize}, "i/18_bomb");
     bomb.add<eng::BoxCollider>(eng::Vec2{2.9f, 2.9f})->offset = kBodyOffset / eng::kCanvasPerWorld;
 
-    eng::GameObject& spark = widgets::image(e, nullptr, "spark", kFuse[0], {110, 110}, "i/18_spark");
-    spark.get<eng::Image>()->raycastTarget = false;
+    eng::GameObject& spark = widgets::picture(e, nullptr, "spark", kFuse[0], {110, 110}, "i/18_spark");
     spark.add<Flicker>();
-    auto* sparks = e.create("sparks", &spark).add<eng::ParticleBurst>();
-    sparks->ui = true;
-    sparks->looping = true;
-    sparks->count = 8;
-    sparks->duration = 0.25f;
-    sparks->lifetime = {0.25f, 0.45f};
-    sparks->speed = {1.2f, 2.6f};
-    sparks->size = {0.06f, 0.13f};
-    sparks->gravity = -3;
-    sparks->colors = {pal::yellow, pal::orange, pal::cream};
+    e.create("sparks", &spark)
+        .add<eng::ParticleBurst>(eng::BurstDef{.count = 8, .duration = 0.25f, .lifetime = {0.25f, 0.45f},
+                                               .speed = {1.2f, 2.6f}, .size = {0.06f, 0.13f}, .gravity = -3,
+                                               .colors = {pal::yellow, pal::orange, pal::cream}, .looping = true,
+                                               .ui = true});
 
-    eng::GameObject& win = widgets::image(e, nullptr, "win", kBombAt + kBodyOffset, {200, 200}, "i/18_win");
+    eng::GameObject& win = widgets::image(e, nullptr, "btn.win", kBombAt + kBodyOffset, {200, 200}, "i/18_win");
     win.add<eng::BoxCollider>(eng::Vec2{2, 2});
     win.add<GS18Win>();
 
@@ -207,8 +197,8 @@ void solve(level::Player& p) {
         p.tap("bomb");
         p.frames(6);
     }
-    p.until([&] { return p.obj("win").activeInHierarchy(); }, 1);
-    p.tap("win");
+    p.until([&] { return p.obj("btn.win").activeInHierarchy(); }, 1);
+    p.tap("btn.win");
 }
 
 }  // namespace

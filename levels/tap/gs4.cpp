@@ -7,11 +7,9 @@
 // Objects:     "bell" (button, GS4.btnPlay), "door" (the shutter, GS4.mRT; it takes the
 //              hits while it is down), "btn.win" (the star, GS4.btnWin, behind the shutter),
 //              "house" (the front wall, drawn over the shutter as it rolls up; takes no hits).
-#include "core/control_games.h"
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
-#include "ui/control_audio.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -32,7 +30,7 @@ public:
     void start() override { inStatus = 0; }
 
     void update() override {
-        if (ControlGames::inStatus != ControlGames::GAMES_PLAY || !mRT) return;
+        if (!level::playing() || !mRT) return;
         const float dt = eng::time().dt;
         float y = mRT->anchoredPosition().y;
         if (inStatus == 1) {
@@ -59,14 +57,14 @@ public:
     }
 
     void btnPlay() {
-        if (ControlGames::inStatus != ControlGames::GAMES_PLAY) return;
-        if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
+        if (!level::playing()) return;
+        level::clip0();
         if (inStatus == 0) inStatus = 1;
     }
 
     void btnWin() {
-        if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
-        if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        level::click();
+        level::win();
     }
 
 private:
@@ -90,24 +88,18 @@ void build(eng::Engine& e) {
     using namespace widgets;
     level::build(e, doorbellClip, nullptr, eng::Color::rgb(0xbfe6f5));
 
-    auto decor = [&](const std::string& name, eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
-                     eng::Color color = eng::Color::white()) -> eng::GameObject& {
-        eng::GameObject& o = image(e, nullptr, name, pos, size, sprite, color);
-        o.get<eng::Image>()->raycastTarget = false;
-        return o;
-    };
-    decor("sun", {-760, 280}, {150, 150}, "", palette::yellow).get<eng::Image>()->ellipse = true;
-    decor("cloud.0", {660, 270}, {240, 120}, "i/4_cloud");
-    decor("cloud.1", {-430, 300}, {180, 90}, "i/4_cloud");
-    decor("grass", {0, -480}, {1920, 120}, "", palette::green);
-    decor("path", {0, -480}, {340, 120}, "", eng::Color::rgb(0xd9c7a6));
-    decor("step", {0, -432}, {380, 28}, "", palette::grey);
+    widgets::picture(e, nullptr, "sun", {-760, 280}, {150, 150}, "", palette::yellow).get<eng::Image>()->ellipse = true;
+    widgets::picture(e, nullptr, "cloud.0", {660, 270}, {240, 120}, "i/4_cloud");
+    widgets::picture(e, nullptr, "cloud.1", {-430, 300}, {180, 90}, "i/4_cloud");
+    widgets::picture(e, nullptr, "grass", {0, -480}, {1920, 120}, "", palette::green);
+    widgets::picture(e, nullptr, "path", {0, -480}, {340, 120}, "", eng::Color::rgb(0xd9c7a6));
+    widgets::picture(e, nullptr, "step", {0, -432}, {380, 28}, "", palette::grey);
 
-    decor("hallway", {0, -190}, {300, 460}, "i/4_inside");
+    widgets::picture(e, nullptr, "hallway", {0, -190}, {300, 460}, "i/4_inside");
     eng::GameObject& win = button(e, nullptr, "btn.win", {0, -305}, {150, 150}, "i/4_star");
 
     eng::GameObject& door = image(e, nullptr, "door", {0, kDoorRestY}, {300, 460}, "i/4_shutter");
-    decor("house", {0, -40}, {1000, 760}, "i/4_house");
+    widgets::picture(e, nullptr, "house", {0, -40}, {1000, 760}, "i/4_house");
     eng::GameObject& bell = button(e, nullptr, "bell", {232, -196}, {110, 156}, "i/4_bell");
 
     eng::GameObject& script = e.create("GS4");

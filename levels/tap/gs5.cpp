@@ -4,18 +4,16 @@
 // The trick:   lift the cups to find the golden ball under one of them, and tap the ball in
 //              the moment its cup is up (a cup pops up and drops straight back down).
 // Objects:     "cups" (the shared parent of cups and ball), "cup.0" … "cup.2" (buttons,
-//              GS5Button.btnGames), "target" (the ball and win button, GS5.btnWin, drawn
+//              GS5Button.btnGames), "btn.win" (the ball and win button, GS5.btnWin, drawn
 //              under the cups: each cup covers its place until it lifts), "GS5".
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "core/control_games.h"
 #include "engine/random.h"
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
-#include "ui/control_audio.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -35,7 +33,7 @@ public:
     }
 
     void btnWin() {
-        if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        level::win();
     }
 };
 
@@ -53,7 +51,7 @@ public:
     }
 
     void update() override {
-        if (ControlGames::inStatus != ControlGames::GAMES_PLAY || inStatus == 0) return;
+        if (!level::playing() || inStatus == 0) return;
         const float dt = eng::time().dt;
         if (inStatus == 1) {
             dy += mSpeed * dt;
@@ -70,7 +68,7 @@ public:
 
     void btnGames() {
         if (inStatus != 0) return;
-        if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
+        level::clip0();
         inStatus = 1;
     }
 
@@ -97,18 +95,12 @@ void build(eng::Engine& e) {
     using namespace widgets;
     level::build(e, cupClip, nullptr, eng::Color::rgb(0x34406a));
 
-    auto decor = [&](const std::string& name, eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
-                     eng::Color color = eng::Color::white()) -> eng::GameObject& {
-        eng::GameObject& o = image(e, nullptr, name, pos, size, sprite, color);
-        o.get<eng::Image>()->raycastTarget = false;
-        return o;
-    };
-    eng::GameObject& spot = decor("spotlight", {0, -120}, {1500, 620}, "", eng::Color::rgb(0x4a5a8f));
+    eng::GameObject& spot = widgets::picture(e, nullptr, "spotlight", {0, -120}, {1500, 620}, "", eng::Color::rgb(0x4a5a8f));
     spot.get<eng::Image>()->ellipse = true;
-    decor("floor", {0, -470}, {1920, 140}, "", eng::Color::rgb(0x25304f));
-    decor("curtain.left", {-830, -80}, {260, 920}, "i/5_curtain");
-    decor("curtain.right", {830, -80}, {260, 920}, "i/5_curtain").setLocalScale({-1, 1});
-    decor("table", {0, -395}, {1500, 290}, "i/5_table");
+    widgets::picture(e, nullptr, "floor", {0, -470}, {1920, 140}, "", eng::Color::rgb(0x25304f));
+    widgets::picture(e, nullptr, "curtain.left", {-830, -80}, {260, 920}, "i/5_curtain");
+    widgets::picture(e, nullptr, "curtain.right", {830, -80}, {260, 920}, "i/5_curtain").setLocalScale({-1, 1});
+    widgets::picture(e, nullptr, "table", {0, -395}, {1500, 290}, "i/5_table");
 
     // Cups and ball share one parent; the ball comes first, so every cup is drawn over it.
     eng::GameObject& cups = e.createUI("cups", {1500, 600});
@@ -118,7 +110,7 @@ void build(eng::Engine& e) {
         o.rect().pivot = {0.5f, 0};
         o.setAnchoredPosition({x, 0});
     };
-    eng::GameObject& target = button(e, &cups, "target", {}, {150, 150}, "i/5_ball");
+    eng::GameObject& target = button(e, &cups, "btn.win", {}, {150, 150}, "i/5_ball");
     onTable(target, kCupX[0]);
 
     eng::GameObject& script = e.create("GS5");
@@ -135,14 +127,14 @@ void build(eng::Engine& e) {
 
 // ---- walkthrough: find the cup the ball went under, lift it, tap the ball while it shows.
 void solve(level::Player& p) {
-    eng::GameObject& ball = p.obj("target");
+    eng::GameObject& ball = p.obj("btn.win");
     std::string cup;
     for (int i = 0; i < 3; ++i)
         if (p.obj("cup." + std::to_string(i)).localPosition() == ball.localPosition()) cup = "cup." + std::to_string(i);
     if (cup.empty()) throw std::runtime_error("the ball is under no cup");
     p.tap(cup);
-    p.until([&] { return p.engine().hitTest(p.screenOf("target")) == &ball; }, 1);
-    p.tap("target");
+    p.until([&] { return p.engine().hitTest(p.screenOf("btn.win")) == &ball; }, 1);
+    p.tap("btn.win");
 }
 
 }  // namespace

@@ -6,11 +6,9 @@
 // Objects:     "train" (button, GS6.btnTrainMove; a body that rides the rails, and while it
 //              stands there it takes every press over the star), "btn.win" (the star,
 //              GS6.btnWin, behind the train), "GS6".
-#include "core/control_games.h"
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
-#include "ui/control_audio.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -30,19 +28,19 @@ public:
     void update() override {
         if (timeUpdate <= 0) return;
         timeUpdate -= eng::time().dt;
-        if (timeUpdate <= 0 && ControlAudioS::mAudio) ControlAudioS::mAudio->stopAudio();
+        if (timeUpdate <= 0) level::stopClip();
     }
 
     void btnTrainMove() {
         if (timeUpdate <= 0) {
             timeUpdate += 1;
-            if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
+            level::clip0();
         }
         if (mR) mR->setVelocity(kPush);
     }
 
     void btnWin() {
-        if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        level::win();
     }
 
 private:
@@ -75,30 +73,21 @@ void build(eng::Engine& e) {
     using namespace widgets;
     level::build(e, trainClip, nullptr, eng::Color::rgb(0xbfe6f5));
 
-    auto decor = [&](const std::string& name, eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
-                     eng::Color color = eng::Color::white()) -> eng::GameObject& {
-        eng::GameObject& o = image(e, nullptr, name, pos, size, sprite, color);
-        o.get<eng::Image>()->raycastTarget = false;
-        return o;
-    };
-    decor("cloud.0", {-800, 250}, {240, 120}, "i/6_cloud");
-    decor("cloud.1", {790, 300}, {200, 100}, "i/6_cloud");
-    decor("station", {0, 40}, {1400, 560}, "i/6_station");
-    decor("platform", {0, -289}, {1920, 110}, "i/6_platform");
-    decor("ground", {0, -460}, {1920, 160}, "", palette::green);
-    decor("gravel", {0, -362}, {1920, 56}, "", eng::Color::rgb(0xc9b48f));
-    decor("rails", {0, -360}, {1920, 60}, "i/6_rails");
+    widgets::picture(e, nullptr, "cloud.0", {-800, 250}, {240, 120}, "i/6_cloud");
+    widgets::picture(e, nullptr, "cloud.1", {790, 300}, {200, 100}, "i/6_cloud");
+    widgets::picture(e, nullptr, "station", {0, 40}, {1400, 560}, "i/6_station");
+    widgets::picture(e, nullptr, "platform", {0, -289}, {1920, 110}, "i/6_platform");
+    widgets::picture(e, nullptr, "ground", {0, -460}, {1920, 160}, "", palette::green);
+    widgets::picture(e, nullptr, "gravel", {0, -362}, {1920, 56}, "", eng::Color::rgb(0xc9b48f));
+    widgets::picture(e, nullptr, "rails", {0, -360}, {1920, 60}, "i/6_rails");
 
     eng::GameObject& win = button(e, nullptr, "btn.win", {-375, -155}, {170, 170}, "i/6_star");
 
     eng::GameObject& train = button(e, nullptr, "train", {-120, -170}, {1000, 340}, "i/6_train");
     train.add<GS6Button>();
     train.add<eng::BoxCollider>(eng::Vec2{10, 3.4f});
-    auto* body = train.add<eng::Body>(eng::BodyType::Dynamic);
-    body->setGravityScale(0);  // the rails carry it
-    body->friction = 0;
-    body->linearDamping = 0;
-    body->fixedRotation = true;
+    // The rails carry it: no gravity, nothing slows it.
+    auto* body = train.add<eng::Body>(eng::BodyDef{.gravityScale = 0, .friction = 0, .fixedRotation = true});
 
     eng::GameObject& script = e.create("GS6");
     auto* gs = script.add<GS6>();

@@ -16,12 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/control_games.h"
 #include "engine/random.h"
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
-#include "ui/control_audio.h"
 #include "ui/marks.h"
 #include "ui/widgets.h"
 
@@ -51,9 +49,9 @@ public:
     void btnBomb(int inB) {
         // Only while playing: a wrong press under an open panel would hide every bomb while
         // the loss it reports is ignored, leaving the level with nothing to press.
-        if (ControlGames::inStatus != ControlGames::GAMES_PLAY) return;
+        if (!level::playing()) return;
         if (inBomb > kLast) return;
-        if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
+        level::clip0();
         if (inB == inBomb) {
             blowUp(inB);
             ++inBomb;
@@ -64,12 +62,12 @@ public:
             return;
         }
         for (int i = inBomb; i <= kLast; ++i) blowUp(i);
-        if (ControlGames::mGames) ControlGames::mGames->sendGameLose();
+        level::lose();
     }
 
     // Bound to mBtnWin.
     void btnWin() {
-        if (ControlGames::mGames) ControlGames::mGames->sendGameWin();
+        level::win();
     }
 
 private:
@@ -153,8 +151,7 @@ constexpr eng::Vec2 kStart[9] = {{110, -100}, {-440, 100}, {0, 100},    {-330, -
 void build(eng::Engine& e) {
     level::build(e, boomClip, nullptr, eng::Color::rgb(0xcfe8f3));
 
-    eng::GameObject& field = widgets::image(e, nullptr, "field", kFieldAt, kFieldSize, "i/9_field");
-    field.get<eng::Image>()->raycastTarget = false;
+    eng::GameObject& field = widgets::picture(e, nullptr, "field", kFieldAt, kFieldSize, "i/9_field");
 
     eng::GameObject& script = e.create("GS9");
     auto* gs = script.add<GS9>();
@@ -166,9 +163,7 @@ void build(eng::Engine& e) {
         eng::GameObject& b = widgets::image(e, &field, "bomb." + std::to_string(i), kStart[i],
                                             {kBombSize, kBombSize}, "i/9_bomb");
         b.add<eng::Button>()->bind(gs, &GS9::btnBomb, i);
-        auto* body = b.add<eng::Body>(eng::BodyType::Dynamic);
-        body->setGravityScale(0);
-        body->fixedRotation = true;
+        auto* body = b.add<eng::Body>(eng::BodyDef{.gravityScale = 0, .fixedRotation = true});
         auto* drift = b.add<GS9Bomb>();
         drift->mR = body;
         drift->mRT = &b;

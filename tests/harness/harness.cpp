@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/control_data.h"
+#include "core/control_games.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -72,70 +74,10 @@ void Run::step(const std::vector<eng::PointerEvent>& events) {
     mAudio.update();
 }
 
-void Run::frames(int n) {
-    for (int i = 0; i < n; ++i) step({});
-}
-
-void Run::seconds(float s) {
-    int n = int(std::ceil(s / mOptions.frameSeconds - 1e-4f));
-    frames(std::max(n, 0));
-}
-
-bool Run::until(const std::function<bool()>& pred, float maxSeconds) {
-    for (float t = 0; t < maxSeconds; t += mOptions.frameSeconds) {
-        if (pred()) return true;
-        step({});
-    }
-    return pred();
-}
-
 eng::GameObject* Run::find(const std::string& name) const { return mEngine->find(name); }
 
-std::string Run::topAt(const std::string& name) {
-    eng::GameObject* hit = mEngine->hitTest(screenOf(name));
-    return hit ? hit->name : "";
-}
-
-void Run::pointerDown(eng::Vec2 s) {
-    mPointer = s;
-    step({{eng::PointerEvent::Down, s}});
-}
-void Run::pointerMove(eng::Vec2 s) {
-    mPointer = s;
-    step({{eng::PointerEvent::Move, s}});
-}
-void Run::pointerUp(eng::Vec2 s) {
-    mPointer = s;
-    step({{eng::PointerEvent::Up, s}});
-}
-void Run::pointerUp() { pointerUp(mPointer); }
-
-void Run::press(const std::string& name) {
-    eng::GameObject& o = obj(name);  // throws when missing
-    eng::Vec2 at = mEngine->screenPointOf(o);
-    eng::GameObject* hit = mEngine->hitTest(at);
-    if (hit != &o)
-        ADD_FAILURE() << "press on '" << name << "' lands on '" << (hit ? hit->name : std::string("nothing")) << "'";
-    pointerDown(at);
-}
-
-void Run::tap(const std::string& name) {
-    press(name);
-    pointerUp();
-}
-
-void Run::tapAt(eng::Vec2 screen) {
-    pointerDown(screen);
-    pointerUp(screen);
-}
-
-void Run::dragAlong(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) {
-    press(name);
-    for (auto& w : path) {
-        pointerMove(mEngine->worldToScreen(w));
-        frames(std::max(framesPerStep - 1, 0));
-    }
-    pointerUp();
+void Run::missed(const std::string& name, const eng::GameObject* hit) {
+    ADD_FAILURE() << "press on '" << name << "' lands on '" << (hit ? hit->name : std::string("nothing")) << "'";
 }
 
 bool Run::logged(const std::string& line) const {
@@ -153,6 +95,13 @@ bool Run::savePicture(const std::string& file) {
     bool ok = r->savePng(file);
     mBackend->requestPicture(false);
     return ok;
+}
+
+LevelRun::LevelRun(const level::Definition& d, RunOptions options, int settleFrames)
+    : Run(std::move(options)), def(d), lv(ControlData::levelOfScene(d.scene)) {
+    ControlGames::mLevel = lv;
+    load(d.sceneName());
+    frames(settleFrames);
 }
 
 }  // namespace harness

@@ -17,6 +17,8 @@
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "levels/level.h"
+#include "levels/level_kit.h"
+#include "levels/pointer_player.h"
 
 namespace harness {
 
@@ -27,7 +29,7 @@ struct RunOptions {
     float frameSeconds = 1.f / 60.f;
 };
 
-class Run : public level::Player {
+class Run : public level::PointerPlayer {
 public:
     explicit Run(RunOptions options = {});
     ~Run();
@@ -38,32 +40,14 @@ public:
     // Loads a scene at once (the first load also wakes the long-lived objects).
     void load(const std::string& scene);
 
-    // ---- time, at the fixed frame time
-    void frames(int n = 1) override;
-    void seconds(float s) override;                     // real seconds (frames at the fixed frame time)
-    // Runs frames until pred() holds or maxSeconds of real frame time pass; false on timeout.
-    bool until(const std::function<bool()>& pred, float maxSeconds = 10) override;
+    // Time (frames, seconds, until) and the pointer (press, tap, dragAlong, pointerDown …)
+    // come from level::PointerPlayer; a press that would land on another object than the
+    // one named fails the test.
 
     // ---- objects
     eng::GameObject* find(const std::string& name) const;
     template <class T>
     T& comp(const std::string& name) { return script<T>(name); }
-
-    // ---- pointer (screen pixels, y up). Each call runs the frames it says.
-    void pointerDown(eng::Vec2 screen) override;        // one frame
-    void pointerMove(eng::Vec2 screen) override;        // one frame
-    void pointerUp(eng::Vec2 screen);          // one frame
-    void pointerUp();                          // where the pointer is
-    // Press on an object where a player would (fails the test if something else is on top).
-    void press(const std::string& name) override;
-    void release() override { pointerUp(); }
-    void tap(const std::string& name) override;         // press, one frame, release
-    void tapAt(eng::Vec2 screen) override;
-    // Press on the object, move through the world points (framesPerStep frames each),
-    // release at the last.
-    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& worldPath, int framesPerStep = 4) override;
-    // What a press at the object's place would reach ("" when nothing).
-    std::string topAt(const std::string& name);
 
     // ---- what came out
     eng::RecordingAudioDevice& audio() { return mAudio; }
@@ -74,8 +58,12 @@ public:
     // Addresses the game asked to open (the store page); nothing is really opened.
     const std::vector<std::string>& openedUrls() const { return mOpenedUrls; }
 
+protected:
+    void step(const std::vector<eng::PointerEvent>& events) override;
+    float frameSeconds() const override { return mOptions.frameSeconds; }
+    void missed(const std::string& name, const eng::GameObject* hit) override;
+
 private:
-    void step(const std::vector<eng::PointerEvent>& events);
     RunOptions mOptions;
     std::unique_ptr<eng::Engine> mEngine;
     std::unique_ptr<eng::HeadlessBackend> mBackend;
@@ -85,7 +73,47 @@ private:
     std::string mDataDir;
     bool mOwnDir = false;
     bool mLongLivedMade = false;
-    eng::Vec2 mPointer;
+};
+
+// A level opened as the menu opens it: the current level number set from the level-to-scene
+// table (0 for a scene outside it, such as the template level), its scene loaded and
+// settled for two frames (or settleFrames), so the level's scripts have started.
+//
+//   harness::LevelRun run{levels::gs9};
+//   run.tap("bomb.0");
+class LevelRun : public Run {
+public:
+    explicit LevelRun(const level::Definition& def, RunOptions options = {}, int settleFrames = 2);
+    const level::Definition& def;
+    const int lv;   // the level number (1..52), 0 outside the table
+};
+
+// Plays a walkthrough on another player but drops its presses on the win object (and all
+// that follows them), so a test can look at the solved level before the win is reported.
+class UpToTheWinPress : public level::Player {
+public:
+    explicit UpToTheWinPress(level::Player& to) : mTo(to) {}
+    eng::Engine& engine() override { return mTo.engine(); }
+    void tap(const std::string& name) override { if (!stopAt(name)) mTo.tap(name); }
+    void press(const std::string& name) override { if (!stopAt(name)) mTo.press(name); }
+    void release() override { if (!mStopped) mTo.release(); }
+    void tapAt(eng::Vec2 s) override { if (!mStopped) mTo.tapAt(s); }
+    void pointerDown(eng::Vec2 s) override { if (!mStopped) mTo.pointerDown(s); }
+    void pointerMove(eng::Vec2 s) override { if (!mStopped) mTo.pointerMove(s); }
+    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) override {
+        if (!stopAt(name)) mTo.dragAlong(name, path, framesPerStep);
+    }
+    void frames(int n) override { if (!mStopped) mTo.frames(n); }
+    void seconds(float s) override { if (!mStopped) mTo.seconds(s); }
+    bool until(const std::function<bool()>& pred, float maxSeconds) override {
+        return mStopped || mTo.until(pred, maxSeconds);
+    }
+    bool stopped() const { return mStopped; }
+
+private:
+    bool stopAt(const std::string& name) { return mStopped = mStopped || name == level::kWin; }
+    level::Player& mTo;
+    bool mStopped = false;
 };
 
 // A fresh temporary directory (removed by the caller).

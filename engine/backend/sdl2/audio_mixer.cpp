@@ -60,6 +60,11 @@ std::unique_ptr<AudioDevice> openMixerAudio() {
     return device;
 }
 
+std::unique_ptr<AudioDevice> openDummyMixerAudio() {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    return openMixerAudio();
+}
+
 MixerAudioDevice::~MixerAudioDevice() {
     Mix_HaltChannel(-1);
     for (auto& [clip, converted] : mChunks) Mix_FreeChunk(converted.chunk);

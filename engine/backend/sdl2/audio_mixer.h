@@ -15,17 +15,11 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/backend/sdl_devices.h"  // openMixerAudio
 
 struct Mix_Chunk;
 
 namespace eng {
-
-// Opens SDL's audio output (starting SDL's audio subsystem as needed) at 44100 Hz, 16-bit
-// stereo, on the driver SDL picks (the SDL_AUDIODRIVER environment variable chooses one;
-// tests use "dummy"). When no device can be opened it logs "No audio device; the game plays
-// silently." and returns nullptr: the caller then plays through a SilentAudioDevice.
-// At most one mixer device may be open at a time (SDL_mixer's output is process-wide).
-std::unique_ptr<AudioDevice> openMixerAudio();
 
 class MixerAudioDevice final : public AudioDevice {
 public:

@@ -141,6 +141,7 @@ bool isUnrotated(float deg) { return std::fmod(deg, 360.f) == 0; }
 
 struct SdlRenderer::Impl {
     SDL_Renderer* r;
+    SDL_Surface* ownedSurface = nullptr;  // set when this renderer owns r and its surface
     int maxSide = kMaxRasterSide;
     TextureCache sprites{512, size_t(160) << 20};
     TextureCache emoji{256, size_t(64) << 20};
@@ -168,6 +169,10 @@ struct SdlRenderer::Impl {
         emoji.clear();
         texts.clear();
         for (auto& f : fonts) TTF_CloseFont(f.font);
+        if (ownedSurface) {
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(ownedSurface);
+        }
     }
 
     SDL_Texture* upload(SDL_Surface* s) {
@@ -360,7 +365,22 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mImpl(std::make_unique<Impl>(
     IMG_Init(IMG_INIT_PNG);
 }
 
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : SdlRenderer(renderer) {
+    mImpl->ownedSurface = surface;
+}
+
 SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        logLine(std::string("headless: no software renderer: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(renderer, surface);
+}
 
 Vec2 SdlRenderer::outputSize() const {
     int w = 0, h = 0;

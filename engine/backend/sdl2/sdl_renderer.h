@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl_devices.h"  // makeSoftwareRenderer
 #include "engine/render.h"
 
 struct SDL_Renderer;
@@ -51,6 +52,8 @@ class SdlRenderer : public Renderer {
 public:
     // Draws with `renderer` but does not own it: destroy this object first.
     explicit SdlRenderer(SDL_Renderer* renderer);
+    // Draws with `renderer` on `surface` and owns both (see makeSoftwareRenderer).
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

@@ -1,0 +1,27 @@
+// The devices both backends are made of, built over SDL in engine/backend/sdl2/: the
+// SDL_mixer sound device and SDL's software renderer. The headless backend reaches SDL only
+// through this header, which pulls in no SDL header itself.
+#pragma once
+#include <memory>
+
+#include "engine/audio.h"
+#include "engine/render.h"
+
+namespace eng {
+
+// Opens SDL's audio output (starting SDL's audio subsystem as needed) at 44100 Hz, 16-bit
+// stereo, on the driver SDL picks (the SDL_AUDIODRIVER environment variable chooses one;
+// tests use "dummy"). When no device can be opened it logs "No audio device; the game plays
+// silently." and returns nullptr: the caller then plays through a SilentAudioDevice.
+// At most one mixer device may be open at a time (SDL_mixer's output is process-wide).
+std::unique_ptr<AudioDevice> openMixerAudio();
+// The same on SDL's dummy audio driver, whatever SDL_AUDIODRIVER says: sound that is mixed
+// but goes to no sound card.
+std::unique_ptr<AudioDevice> openDummyMixerAudio();
+
+// An SdlRenderer drawing with SDL's software renderer on a width x height surface of its
+// own (bit-identical pictures from run to run). Null, after one log line, when SDL cannot
+// make one.
+std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height);
+
+}  // namespace eng

@@ -1,0 +1,187 @@
+// Level 22 — scene GS22: balls into the bucket.
+//
+// The picture: a sunny yard with a fence. Five balls (football, basketball, eight ball,
+//              baseball, volleyball) lie on the grass on the left; a tin bucket full of
+//              water stands on the right.
+// The trick:   drag each ball up and over the bucket and let it drop in; the bucket
+//              swallows it with a splash. After the fifth, a trophy rises out of the bucket;
+//              tap it to win.
+// Objects:     "ball.0" … "ball.4" (GS22Bomb, tag "win", dynamic bodies), "bucket" (GS22:
+//              the water's solid collider), "bucket.wall.0/1" (the tin sides), "btn.win"
+//              (GS22Win, the trophy, hidden until the fifth ball), "ground", "wall.left",
+//              "wall.right", "ceiling" (static scenery keeping the balls on screen).
+//
+// Physics: a dragged ball chases the finger at 18 world units per second (the shared drag
+// in levels/drag/drag_step.h) and so pushes the other balls about; let go, it drops at
+// three times the normal pull. Walls and ground are a world unit thick or more.
+#include <string>
+
+#include "core/control_games.h"
+#include "engine/synth.h"
+#include "levels/drag/drag_step.h"
+#include "levels/level_kit.h"
+#include "levels/levels.h"
+#include "ui/widgets.h"
+
+namespace {
+
+// ---- scripts
+
+// The trophy: once shown, glides to its place; a press wins (at any point of the glide).
+class GS22Win : public eng::Component {
+public:
+    float mSpeed = 3;                   // world units per second
+    eng::Vec3 mTarget;                  // world units
+    bool isSetUp = true;                // still gliding
+
+    void update() override {
+        if (!isSetUp) return;
+        eng::Vec3 p = eng::moveTowards(gameObject().position(), mTarget, mSpeed * eng::time().dt);
+        gameObject().setPosition(p);
+        if (eng::distance(p, mTarget) < 0.001f) isSetUp = false;
+    }
+
+    void pointerDown() override { level::win(); }
+};
+
+// The bucket: swallows every ball that touches its water; the fifth shows the trophy.
+class GS22 : public eng::Component {
+public:
+    static constexpr int kBalls = 5;
+    eng::GameObject* mWin = nullptr;    // the trophy
+    int numCol = 0;                     // balls swallowed so far
+
+    void start() override {
+        mWin->setActive(false);
+        numCol = 0;
+    }
+
+    void contactEnter(eng::GameObject& other) override {
+        if (other.tag != ControlGames::TAG_WIN) return;
+        level::clip0();
+        other.destroy();
+        ++numCol;
+        // At least five, and shown once: a stray extra report can never leave it hidden.
+        if (numCol >= kBalls && !mWin->activeSelf()) mWin->setActive(true);
+    }
+};
+
+// A ball: chases the finger while dragged, drops when let go.
+class GS22Bomb : public eng::Component {
+public:
+    static constexpr drag::Chase kChase{.speed = 18, .chaseRadius = 0.4f, .stopRadius = 0.3f, .stopAtRadius = true};
+    float mSpeed = 18;                  // world units per second
+    eng::Vec3 v3_Offer;                 // grab offset, world units
+    eng::Body* mRigid = nullptr;
+
+    void start() override { mSpeed = 18; }
+
+    void pointerDown() override {
+        if (!level::playing()) return;
+        level::click();
+        v3_Offer = drag::grabOffset(gameObject());
+    }
+
+    void drag() override {
+        if (!level::playing()) return;
+        drag::Chase chase = kChase;
+        chase.speed = mSpeed;
+        drag::step(chase, *mRigid, gameObject(), v3_Offer);
+    }
+
+    void pointerUp() override {
+        mRigid->setVelocity({0, 0});
+        mRigid->setGravityScale(3);
+    }
+};
+
+// ---- sounds: clip 0 is the splash of a ball landing in the water; no clip 1.
+eng::ClipPtr splashClip() { return eng::synth::renamed(eng::synth::splash(0.6f, 22), "gs22.splash"); }
+
+// ---- scene (world units)
+constexpr float kGroundTop = -2.5f;
+constexpr eng::Vec2 kBucketAt{5.6f, -1.25f};
+constexpr eng::Vec2 kBucketSize{2.8f, 2.5f};
+const char* const kBallSprites[] = {"emoji:⚽", "emoji:🏀", "emoji:🎱", "emoji:⚾", "emoji:🏐"};
+constexpr float kBallX[] = {-7.6f, -5.7f, -3.9f, -2.1f, -0.3f};
+constexpr float kBall = 0.9f;       // picture; the box collider is a little smaller
+
+eng::GameObject& solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
+    eng::GameObject& o = e.create(name);
+    o.setPosition({at});
+    o.add<eng::BoxCollider>(size);
+    return o;
+}
+
+eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size, const std::string& s) {
+    eng::GameObject& o = e.create(name);
+    o.setPosition({at});
+    o.add<eng::SpriteRenderer>(s, size);
+    return o;
+}
+
+void ball(eng::Engine& e, int i) {
+    eng::GameObject& b = sprite(e, "ball." + std::to_string(i), {kBallX[i], kGroundTop + kBall / 2},
+                                {kBall, kBall}, kBallSprites[i]);
+    b.tag = ControlGames::TAG_WIN;
+    b.add<eng::BoxCollider>(eng::Vec2{0.8f, 0.8f});
+    auto* s = b.add<GS22Bomb>();
+    s->mRigid = b.add<eng::Body>(eng::BodyDef{.density = 1, .friction = 0.5f, .fixedRotation = true});
+}
+
+// The bucket: the water inside is the level script's solid collider, between two tin sides.
+GS22& bucket(eng::Engine& e) {
+    float halfInside = 1.15f;
+    eng::GameObject& water = solid(e, "bucket", {kBucketAt.x, -1.5f}, {2 * halfInside, 2.0f});
+    for (int s = 0; s < 2; ++s)
+        solid(e, "bucket.wall." + std::to_string(s), {kBucketAt.x + (s ? 1 : -1) * (halfInside + 0.1f), -1.3f},
+              {0.2f, 2.4f});
+    return *water.add<GS22>();
+}
+
+void build(eng::Engine& e) {
+    level::build(e, splashClip, nullptr, eng::Color::rgb(0x8fd3f4));
+    sprite(e, "yard", {0, 0}, {19.2f, 10.8f}, "i/22_yard");
+    solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
+    solid(e, "wall.left", {-10.1f, 0}, {1, 20});
+    solid(e, "wall.right", {10.1f, 0}, {1, 20});
+    solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
+
+    for (int i = 0; i < GS22::kBalls; ++i) ball(e, i);
+
+    // The trophy starts inside the bucket, drawn behind its tin, and rises out of it.
+    eng::GameObject& trophy = sprite(e, level::kWin, {kBucketAt.x, -1.2f}, {1.5f, 1.5f}, "emoji:🏆");
+    trophy.add<eng::BoxCollider>(eng::Vec2{1.4f, 1.4f}, true);
+    auto* glide = trophy.add<GS22Win>();
+    glide->mSpeed = 3;
+    glide->mTarget = {kBucketAt.x, 1.5f, 0};
+
+    GS22& gs = bucket(e);
+    gs.mWin = &trophy;
+    sprite(e, "bucket.picture", kBucketAt, kBucketSize, "i/22_bucket");
+}
+
+// ---- walkthrough: lift each ball over the bucket, let it drop in, then tap the trophy.
+void solve(level::Player& p) {
+    const eng::Vec2 over{kBucketAt.x, 1.4f};
+    for (int i = 0; i < GS22::kBalls; ++i) {
+        const std::string name = "ball." + std::to_string(i);
+        if (!p.engine().find(name)) continue;
+        eng::Vec2 at = p.obj(name).position().xy();
+        p.press(name);
+        for (eng::Vec2 w : {eng::Vec2{at.x, 1.4f}, eng::Vec2{(at.x + over.x) / 2, 1.6f}, over}) {
+            p.pointerMove(p.screenOfWorld(w));
+            p.frames(12);
+        }
+        p.frames(20);
+        p.release();
+        p.until([&] { return p.engine().find(name) == nullptr; }, 3);
+    }
+    p.until([&] { return p.obj(level::kWin).activeInHierarchy(); }, 1);
+    p.seconds(0.5f);
+    p.tap(level::kWin);
+}
+
+}  // namespace
+
+const level::Definition levels::gs22{.scene = 22, .build = build, .solve = solve};
