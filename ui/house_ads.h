@@ -6,9 +6,11 @@
 //   "ads.full"     the interstitial: full-screen promo art over a shade that takes every
 //                  press; a countdown "Close in 3…" ("ads.full.countdown", its text
 //                  "ads.full.countdown.text"), then the close button "ads.full.close".
-//   "ads.video"    the rewarded video: a card with the clip, a progress bar ("ads.video.bar")
-//                  and a countdown ("ads.video.countdown"). The close button
-//                  "ads.video.close" is there from the start.
+//   "ads.video"    the rewarded video: a card with the clip ("ads.video.clip": a five-second
+//                  cartoon, "ads.video.lemon" bouncing onto the crates, with its sound track
+//                  under the game's sound switch), a progress bar ("ads.video.bar") and a
+//                  countdown ("ads.video.countdown"). The close button "ads.video.close" is
+//                  there from the start.
 // The two full-screen screens draw on kLayerScreens, above every layer of the game
 // (notices included), so nothing under them can be pressed while one is open.
 #pragma once
