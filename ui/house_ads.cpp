@@ -183,13 +183,15 @@ bool HouseAdsProvider::buildScreens() {
 }
 
 void HouseAdsProvider::buildBanner(eng::GameObject& root) {
-    eng::GameObject& b = widgets::image(mEngine, &root, "ads.banner", {0, 0}, {1920, 120}, "ads/house_banner");
-    b.rect().anchor = {0.5f, 0};
-    b.rect().pivot = {0.5f, 0};
-    adTag(mEngine, &b, {-900, 26});
-    widgets::label(mEngine, &b, "ads.banner.text", {-120, 0}, {1100, 100}, "More puzzles every day!", 56, white);
-    eng::GameObject& cta = art(mEngine, &b, "ads.banner.play", {760, 0}, {300, 96}, "ui/button");
-    widgets::label(mEngine, &cta, "ads.banner.play.text", {0, 4}, {300, 96}, "PLAY", 44, white);
+    // A standard banner's shape and place (6.4 : 1 at the bottom centre), the rest of the
+    // bottom edge left to the level.
+    eng::GameObject& b = widgets::image(mEngine, &root, "ads.banner", widgets::kBannerCentre, widgets::kBannerSize,
+                                        "ads/house_banner");
+    const float w = widgets::kBannerSize.x;
+    adTag(mEngine, &b, {-w / 2 + 40, 38});
+    widgets::label(mEngine, &b, "ads.banner.text", {-15, 0}, {330, 110}, "More puzzles\nevery day!", 36, white);
+    eng::GameObject& cta = art(mEngine, &b, "ads.banner.play", {w / 2 - 100, 0}, {170, 80}, "ui/button");
+    widgets::label(mEngine, &cta, "ads.banner.play.text", {0, 4}, {170, 80}, "PLAY", 36, white);
     b.setActive(false);
     mBannerId = b.id();
 }
