@@ -19,10 +19,14 @@ const char* const kFirstScene = "SceneStart";
 
 namespace {
 
-// The start scene: makes the long-lived objects and goes on to the menu.
+// The start scene: makes the long-lived objects and goes on to the menu (asked once: a
+// build without a menu stays here).
 class StartUp : public eng::Component {
 public:
-    void update() override { gameObject().owner().loadScene("SceneMenu"); }
+    void update() override {
+        static_cast<void>(gameObject().owner().loadScene("SceneMenu"));
+        gameObject().destroy();
+    }
 };
 
 void buildStart(eng::Engine& e) {
@@ -55,6 +59,10 @@ std::vector<std::string> sceneNames() {
     for (const Shell& s : kShellScenes) out.push_back(s.name);
     for (const level::Definition* d : level::allWithTemplate()) out.push_back(d->sceneName());
     return out;
+}
+
+bool isDeveloperScene(const std::string& name) {
+    return name == "SceneSandbox" || name == levels::gsTemplate.sceneName();
 }
 
 int levelOfScene(const std::string& sceneName) {
