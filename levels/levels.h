@@ -14,6 +14,7 @@ extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs17;   // tap/gs17.cpp    traffic light
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
+extern const level::Definition gs37;   // tap/gs37.cpp    monsters' eyes
 extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
 extern const level::Definition gs43;   // tap/gs43.cpp    card suits
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
