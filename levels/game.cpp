@@ -89,7 +89,7 @@ namespace level {
 // Every level, in scene order. A new level adds its Definition here (and nothing else).
 const std::vector<const Definition*>& all() {
     static const std::vector<const Definition*> list = {
-        &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs14, &levels::gs17, &levels::gs18, &levels::gs26, &levels::gs37, &levels::gs42, &levels::gs43, &levels::gs100,
+        &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs14, &levels::gs16, &levels::gs17, &levels::gs18, &levels::gs26, &levels::gs37, &levels::gs42, &levels::gs43, &levels::gs100,
     };
     return list;
 }

@@ -11,6 +11,7 @@ extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
+extern const level::Definition gs16;   // tap/gs16.cpp    screw board
 extern const level::Definition gs17;   // tap/gs17.cpp    traffic light
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
