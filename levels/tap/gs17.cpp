@@ -124,14 +124,8 @@ void street(eng::Engine& e) {
         .get<eng::Image>()->ellipse = true;
     const eng::Vec2 cloudAt[2] = {{-620, 300}, {300, 250}};
     for (int i = 0; i < 2; ++i) {
-        eng::GameObject& c = widgets::picture(e, nullptr, "cloud." + std::to_string(i), cloudAt[i], {260, 130}, "i/17_cloud");
-        auto* cloud = c.add<GS17Cloud>();
-        cloud->xMin = -1150;
-        cloud->xMax = 1150;
-        cloud->yMin = 220;
-        cloud->yMax = 320;
-        cloud->minSpeedX = 20;
-        cloud->maxSpeed = 55;
+        widgets::picture(e, nullptr, "cloud." + std::to_string(i), cloudAt[i], {260, 130}, "i/17_cloud")
+            .add<GS17Cloud>(CloudDef{.xMax = 1150, .xMin = -1150, .yMin = 220, .yMax = 320, .minSpeedX = 20, .maxSpeed = 55});
     }
     widgets::picture(e, nullptr, "tree", {700, -110}, {300, 300}, "emoji:🌳");
     widgets::picture(e, nullptr, "road", {0, -390}, {1920, 300}, "i/17_road");
