@@ -54,8 +54,8 @@ TEST_F(Gs16, TheBoardHangsOnAnyScrewLeftAndDropsOnceAllAreOut) {
     ASSERT_TRUE(run.until([&] { return boardY() < kLine; }, 2)) << "drops below the line";
     run.frames(2);
     EXPECT_EQ(plays(run, "gs16.drop"), 1);
-    run.seconds(3);
-    EXPECT_LT(board().anchoredPosition().y + 200, -540) << "out of sight";
+    run.seconds(4);
+    EXPECT_LT(board().anchoredPosition().y + 660, -540) << "out of sight, however it lies";
 
     board().setAnchoredPosition({-540, 110});   // as if it bounced back up: it drops again, silently
     run.seconds(2);

@@ -143,9 +143,11 @@ void boardAndScrews(eng::Engine& e) {
         screw.add<eng::BoxCollider>(eng::Vec2{kShank, kShank});
         screw.get<eng::Button>()->bind(screw.add<GS16Oc>(), &GS16Oc::btnOc);
     }
-    // The floor, out of sight below the screen.
-    e.create("floor").add<eng::BoxCollider>(eng::Vec2{30, 1});
-    e.find("floor")->setPosition({0, -11, 0});
+    // The floor, far enough below the screen that the board, however it lands (even on end,
+    // its far corner 6.6 world units from the hole it rests on), stays out of sight.
+    eng::GameObject& floor = e.create("floor");
+    floor.add<eng::BoxCollider>(eng::Vec2{40, 1});
+    floor.setPosition({0, -15, 0});
 }
 
 void build(eng::Engine& e) {
