@@ -17,6 +17,8 @@ extern const level::Definition gs11;   // tap/gs11.cpp    the word PLAY
 extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
+extern const level::Definition gs16;   // tap/gs16.cpp    screw board
+extern const level::Definition gs17;   // tap/gs17.cpp    traffic light
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs21;   // tap/gs21.cpp    emoji chain
 extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
@@ -26,6 +28,7 @@ extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
 extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
+extern const level::Definition gs37;   // tap/gs37.cpp    monsters' eyes
 extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directed
 extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
 extern const level::Definition gs43;   // tap/gs43.cpp    card suits
