@@ -14,6 +14,7 @@ extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs25;   // grid/gs25.cpp   the right hats
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
+extern const level::Definition gs35;   // grid/gs35.cpp   arrow lights
 extern const level::Definition gs47;   // grid/gs47.cpp   turning tiles
 extern const level::Definition gs48;   // grid/gs48.cpp   shifting rows
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
