@@ -89,7 +89,7 @@ namespace level {
 // Every level, in scene order. A new level adds its Definition here (and nothing else).
 const std::vector<const Definition*>& all() {
     static const std::vector<const Definition*> list = {
-        &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs14, &levels::gs18, &levels::gs25, &levels::gs30, &levels::gs35, &levels::gs47, &levels::gs48,
+        &levels::gs1, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9, &levels::gs14, &levels::gs18, &levels::gs25, &levels::gs30, &levels::gs35, &levels::gs47, &levels::gs48, &levels::gs52,
         &levels::gs100,
     };
     return list;

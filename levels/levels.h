@@ -17,5 +17,6 @@ extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs35;   // grid/gs35.cpp   arrow lights
 extern const level::Definition gs47;   // grid/gs47.cpp   turning tiles
 extern const level::Definition gs48;   // grid/gs48.cpp   shifting rows
+extern const level::Definition gs52;   // grid/gs52.cpp   sliding bricks
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
 }  // namespace levels
