@@ -14,11 +14,11 @@
 //              flag over tag 3; decor), "win" (the ring round the flag lamp, mWin), "lock"
 //              (the padlock, mQuestion), "GS35".
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/synth.h"
+#include "levels/grid/solvers.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -188,38 +188,8 @@ void build(eng::Engine& e) {
     gs->mQuestion = &widgets::picture(e, &board, "lock", goal + eng::Vec2{56, -56}, {76, 76}, "emoji:🔒");
 }
 
-// ---- walkthrough: a depth-first search for the chain, from the arrows on screen (the
-//      turn of each overlay) and the flag; then the flag twice.
-
-std::vector<int> findChain(const std::vector<eng::Vec2>& arrow, int goal) {
-    const int cells = kSide * kSide;
-    std::vector<bool> lit(size_t(cells), false);
-    std::vector<int> chain;
-    auto along = [&](int tag, int k) {
-        int c = tag % kSide + k * int(arrow[size_t(tag)].x), r = tag / kSide + k * int(arrow[size_t(tag)].y);
-        return c < 0 || r < 0 || c >= kSide || r >= kSide ? -1 : r * kSide + c;
-    };
-    std::function<bool(int)> go = [&](int tag) {
-        lit[size_t(tag)] = true;
-        chain.push_back(tag);
-        if (int(chain.size()) == cells - 1) {
-            for (int k = 1; k <= 3; ++k)
-                if (along(tag, k) == goal) return true;
-        } else {
-            for (int k = 1; k <= 3; ++k) {
-                int next = along(tag, k);
-                if (next >= 0 && next != goal && !lit[size_t(next)] && go(next)) return true;
-            }
-        }
-        lit[size_t(tag)] = false;
-        chain.pop_back();
-        return false;
-    };
-    for (int start = 0; start < cells; ++start)
-        if (start != goal && go(start)) return chain;
-    return {};
-}
-
+// ---- walkthrough: reads the arrows on screen (each overlay's turn) and the flag, plays the
+//      chain solvers::arrowChain finds, then the flag twice.
 void solve(level::Player& p) {
     std::vector<eng::Vec2> arrow;
     int goal = -1;
@@ -229,7 +199,7 @@ void solve(level::Player& p) {
         float a = top.rotation() * eng::kDeg2Rad;
         arrow.push_back({std::round(std::cos(a)), -std::round(std::sin(a))});
     }
-    for (int tag : findChain(arrow, goal)) p.tap("lamp." + std::to_string(tag));
+    for (int tag : solvers::arrowChain(arrow, kSide, kSide, goal)) p.tap("lamp." + std::to_string(tag));
     p.tap("lamp." + std::to_string(goal));
     p.tap("lamp." + std::to_string(goal));
 }

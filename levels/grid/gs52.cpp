@@ -11,13 +11,12 @@
 // Objects:     "board" (the tray; the bricks' parent, scaled up), "brick.<i>" (button,
 //              GS52Brick.btnChoose; brick 0 is the red one), "exit" (the arrow outside the
 //              opening, decor), "btn.win" (the star, GS52.btnWin, hidden until solved), "GS52".
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/synth.h"
 #include "levels/grid/brick_slide.h"
+#include "levels/grid/solvers.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -190,45 +189,10 @@ void build(eng::Engine& e) {
     gs->mWin->get<eng::Button>()->bind(gs, &GS52::btnWin);
 }
 
-// ---- walkthrough: a breadth-first search over the taps, from the bricks on screen (each
-//      one's place and shape), under the slide rule above; each tap waits for its slide.
-
-struct Shape {
-    std::vector<int> offsets;
-    int dir;
-};
-
-// The taps in order, each with the anchor its brick comes to rest on.
-std::vector<std::pair<int, int>> solveBricks(const std::vector<Shape>& shapes, const std::vector<int>& start) {
-    std::map<std::vector<int>, std::pair<std::vector<int>, int>> from{{start, {start, -1}}};
-    std::deque<std::vector<int>> open{start};
-    while (!open.empty()) {
-        std::vector<int> at = open.front();
-        open.pop_front();
-        for (size_t i = 0; i < shapes.size(); ++i) {
-            std::vector<int> taken(kSide * kSide, 0);
-            for (size_t j = 0; j < shapes.size(); ++j)
-                if (j != i)
-                    for (int o : shapes[j].offsets) taken[size_t(at[j] + o)] = 1;
-            std::vector<int> next = at;
-            next[i] = brick_slide::slideFrom(taken, kSide, kSide, shapes[i].offsets, at[i], shapes[i].dir);
-            if (next[i] == at[i] || !from.emplace(next, std::pair{at, int(i)}).second) continue;
-            if (i == 0 && next[0] == kExit) {
-                std::vector<std::pair<int, int>> taps;
-                for (std::vector<int> s = next; from.at(s).second >= 0; s = from.at(s).first) {
-                    int b = from.at(s).second;
-                    taps.insert(taps.begin(), {b, s[size_t(b)]});
-                }
-                return taps;
-            }
-            open.push_back(next);
-        }
-    }
-    return {};
-}
-
+// ---- walkthrough: reads each brick's place and shape on screen and plays the taps
+//      solvers::slidingBricks finds, each after the last slide has come to rest.
 void solve(level::Player& p) {
-    std::vector<Shape> shapes;
+    std::vector<solvers::Brick> shapes;
     std::vector<int> anchors;
     // A brick's anchor: the centre of its left or top square, from its place and shape.
     auto anchorOf = [&](size_t i) {
@@ -241,12 +205,12 @@ void solve(level::Player& p) {
         eng::Vec2 size = o.rect().size;
         bool across = size.x > size.y;
         int length = int((across ? size.x : size.y) / kCell + 0.5f);
-        Shape s{{}, across ? 1 : kSide};
+        solvers::Brick s{{}, across ? 1 : kSide};
         for (int k = 0; k < length; ++k) s.offsets.push_back(k * s.dir);
         shapes.push_back(s);
         anchors.push_back(returnTag(anchorOf(size_t(i)), kSide));
     }
-    for (auto [i, to] : solveBricks(shapes, anchors)) {
+    for (auto [i, to] : solvers::slidingBricks(shapes, anchors, kSide, kExit)) {
         p.tap("brick." + std::to_string(i));
         p.until([&, i = i, to = to] { return eng::distance(anchorOf(size_t(i)), returnPoint(to, kSide)) < 0.01f; }, 2);
     }
