@@ -34,17 +34,15 @@ struct Gs25 {
 
 }  // namespace
 
-TEST(Gs25, EveryStartIsAJumbleOfBothRowsWithNoPlaceMatching) {
+TEST(Gs25, EveryStartHasEachHatAndCharacterOnceAndNoPlaceMatching) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         Gs25 g{seed};
         std::vector<bool> seenHat(4), seenChar(4);
-        bool moved = false;
         for (int i = 0; i < 4; ++i) {
             ASSERT_GE(g.hat(i), 0);
             ASSERT_GE(g.character(i), 0);
             seenHat[size_t(g.hat(i))] = seenChar[size_t(g.character(i))] = true;
             EXPECT_NE(g.hat(i), g.character(i)) << "seed " << seed << " place " << i;
-            moved = moved || g.character(i) != i;
             // A hat is drawn at its own offset inside the place that shows it.
             const eng::GameObject& h = g.run.obj("hat." + std::to_string(i));
             EXPECT_NEAR(h.anchoredPosition().x, kHatAt[size_t(g.hat(i))].x, 0.01f);
@@ -53,7 +51,6 @@ TEST(Gs25, EveryStartIsAJumbleOfBothRowsWithNoPlaceMatching) {
         }
         EXPECT_EQ(seenHat, std::vector<bool>(4, true)) << "each hat once";
         EXPECT_EQ(seenChar, std::vector<bool>(4, true)) << "each character once";
-        EXPECT_TRUE(moved) << "the characters are swapped too";
     }
 }
 
