@@ -2,7 +2,8 @@
 //
 // The picture: a switchboard of 4 × 4 dark lamps, each with a faint arrow on it (straight or
 //              slanting); the lamp in the top-right corner carries a chequered flag and a
-//              padlock instead: the finish.
+//              padlock instead: the finish. A card beside the board shows a lit lamp's arrow
+//              reaching the next three lamps, and a board all lit, its last arrow on the flag.
 // The trick:   light one lamp, then always a dark lamp that the last lamp's arrow points to
 //              (one to three lamps along it, over lit ones too), so that all fifteen lamps
 //              are lit and the last arrow points at the flag. The one lamp no arrow points
@@ -12,7 +13,7 @@
 // Objects:     "board" (the switchboard, decor), "lamp.<tag>" (button, buttonWin(tag); tag =
 //              row × 4 + column, tag 0 top left), "top.<tag>" (the arrow over each lamp, the
 //              flag over tag 3; decor), "win" (the ring round the flag lamp, mWin), "lock"
-//              (the padlock, mQuestion), "GS35".
+//              (the padlock, mQuestion), "rule" (the card, decor), "GS35".
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ namespace {
 constexpr int kSide = 4;
 constexpr int kGoal = 3;
 constexpr float kCell = 180;
-constexpr eng::Vec2 kBoardAt{0, -30};
+constexpr eng::Vec2 kBoardAt{-170, -30};
 
 // ---- scripts
 
@@ -186,6 +187,7 @@ void build(eng::Engine& e) {
     eng::Vec2 goal{(kGoal - 1.5f) * kCell, 1.5f * kCell};
     gs->mWin = &widgets::picture(e, &board, "win", goal, {kCell + 20, kCell + 20}, "i/35_ring");
     gs->mQuestion = &widgets::picture(e, &board, "lock", goal + eng::Vec2{56, -56}, {76, 76}, "emoji:🔒");
+    widgets::picture(e, nullptr, "rule", {560, -30}, {360, 460}, "i/35_rule");
 }
 
 // ---- walkthrough: reads the arrows on screen (each overlay's turn) and the flag, plays the
