@@ -29,60 +29,96 @@ std::vector<int> movesTo(const std::map<State, std::pair<State, int>>& from, Sta
 constexpr int kSide = 4;
 using Picture = std::array<int, 16>;
 
-int distanceHome(const Picture& b) {
-    int h = 0;
-    for (int tag = 0; tag < kSide * kSide; ++tag) {
-        int p = b[size_t(tag)];
-        if (p) h += std::abs(tag % kSide - p % kSide) + std::abs(tag / kSide - p / kSide);
+// IDA* over the gap's moves. The estimate (Manhattan distance plus 2 for every pair of pieces
+// in their own row or column but in the wrong order, one of which must step aside) is kept
+// up to date by move: only the lines a moved piece leaves or enters are counted again.
+class SlidingSearch {
+public:
+    explicit SlidingSearch(const Picture& start) : b(start) {
+        gap = int(std::find(b.begin(), b.end(), 0) - b.begin());
+        for (int tag = 0; tag < kSide * kSide; ++tag) manhattan += distance(tag, b[size_t(tag)]);
+        for (int line = 0; line < kSide; ++line) {
+            rowConflicts[size_t(line)] = conflicts(line, true);
+            colConflicts[size_t(line)] = conflicts(line, false);
+        }
     }
-    // Two pieces in their own row (or column) in the wrong order: one must step aside.
-    for (int line = 0; line < kSide; ++line)
+
+    std::vector<int> run(size_t& nodes) {
+        for (int bound = estimate();;) {
+            int t = search(0, bound, -1);
+            nodes = visited;
+            if (t < 0) return path;
+            bound = t;
+        }
+    }
+
+private:
+    static int distance(int tag, int piece) {
+        return piece ? std::abs(tag % kSide - piece % kSide) + std::abs(tag / kSide - piece / kSide) : 0;
+    }
+    // 2 for every out-of-order pair of pieces that belong in this row (or column) and stand in it.
+    int conflicts(int line, bool row) const {
+        int n = 0;
         for (int a = 0; a < kSide; ++a)
             for (int c = a + 1; c < kSide; ++c) {
-                int pr = b[size_t(line * kSide + a)], qr = b[size_t(line * kSide + c)];
-                if (pr && qr && pr / kSide == line && qr / kSide == line && pr > qr) h += 2;
-                int pc = b[size_t(a * kSide + line)], qc = b[size_t(c * kSide + line)];
-                if (pc && qc && pc % kSide == line && qc % kSide == line && pc > qc) h += 2;
+                int p = b[size_t(row ? line * kSide + a : a * kSide + line)];
+                int q = b[size_t(row ? line * kSide + c : c * kSide + line)];
+                bool home = row ? p / kSide == line && q / kSide == line : p % kSide == line && q % kSide == line;
+                if (p && q && home && p > q) n += 2;
             }
-    return h;
-}
-
-}  // namespace
-
-std::vector<int> slidingPicture(const std::array<int, 16>& pieces, size_t* explored) {
-    Picture b = pieces;
-    int gap = int(std::find(b.begin(), b.end(), 0) - b.begin());
-    std::vector<int> path;
-    size_t nodes = 0;
-    const int steps[4] = {-1, 1, -kSide, kSide};
-    std::function<int(int, int, int)> search = [&](int g, int bound, int from) -> int {
-        ++nodes;
-        int h = distanceHome(b), f = g + h;
+        return n;
+    }
+    int estimate() const {
+        int h = manhattan;
+        for (int line = 0; line < kSide; ++line) h += rowConflicts[size_t(line)] + colConflicts[size_t(line)];
+        return h;
+    }
+    // The piece at `next` slides into the gap.
+    void slide(int next) {
+        int piece = b[size_t(next)], was = gap;
+        manhattan += distance(was, piece) - distance(next, piece);
+        std::swap(b[size_t(was)], b[size_t(next)]);
+        gap = next;
+        for (int tag : {was, next}) {
+            rowConflicts[size_t(tag / kSide)] = conflicts(tag / kSide, true);
+            colConflicts[size_t(tag % kSide)] = conflicts(tag % kSide, false);
+        }
+    }
+    int search(int g, int bound, int from) {
+        ++visited;
+        int h = estimate(), f = g + h;
         if (f > bound) return f;
         if (h == 0) return -1;
         int best = 1 << 20;
-        for (int s : steps) {
-            int next = gap + s;
+        for (int step : {-1, 1, -kSide, kSide}) {
+            int next = gap + step;
             if (next < 0 || next >= kSide * kSide || next == from) continue;
-            if ((s == -1 || s == 1) && next / kSide != gap / kSide) continue;
+            if ((step == -1 || step == 1) && next / kSide != gap / kSide) continue;
             int was = gap;
-            std::swap(b[size_t(gap)], b[size_t(next)]);
-            gap = next;
+            slide(next);
             path.push_back(next);
             int t = search(g + 1, bound, was);
             if (t < 0) return -1;
             best = std::min(best, t);
             path.pop_back();
-            gap = was;
-            std::swap(b[size_t(gap)], b[size_t(next)]);
+            slide(was);
         }
         return best;
-    };
-    for (int bound = distanceHome(b);;) {
-        int t = search(0, bound, -1);
-        if (t < 0) break;
-        bound = t;
     }
+
+    Picture b;
+    int gap = 0;
+    int manhattan = 0;
+    std::array<int, kSide> rowConflicts{}, colConflicts{};
+    std::vector<int> path;
+    size_t visited = 0;
+};
+
+}  // namespace
+
+std::vector<int> slidingPicture(const std::array<int, 16>& pieces, size_t* explored) {
+    size_t nodes = 0;
+    std::vector<int> path = SlidingSearch(pieces).run(nodes);
     count(explored, nodes);
     return path;
 }
