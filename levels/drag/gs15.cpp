@@ -128,22 +128,10 @@ constexpr float kShelfTop = 0.02f;
 constexpr float kBottleX[] = {0.7f, 1.9f, 3.1f};
 constexpr eng::Vec2 kBottle{0.65f, 1.8f};
 
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size, const std::string& s) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::SpriteRenderer>(s, size);
-    return o;
-}
 
-eng::GameObject& solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::BoxCollider>(size);
-    return o;
-}
 
 eng::GameObject& bottle(eng::Engine& e, int i) {
-    eng::GameObject& b = sprite(e, "bottle." + std::to_string(i), {kBottleX[i], kShelfTop + kBottle.y / 2}, kBottle,
+    eng::GameObject& b = level::sprite(e, "bottle." + std::to_string(i), {kBottleX[i], kShelfTop + kBottle.y / 2}, kBottle,
                                 "i/15_bottle_" + std::to_string(i));
     b.add<eng::BoxCollider>(kBottle * 0.96f);
     b.add<eng::Body>(eng::BodyDef{.density = 1, .friction = 0.4f});
@@ -151,7 +139,7 @@ eng::GameObject& bottle(eng::Engine& e, int i) {
 }
 
 GS15Hand& hand(eng::Engine& e) {
-    eng::GameObject& h = sprite(e, "hand", {-5.05f, 1.0f}, {1.8f, 1.8f}, "emoji:👉");
+    eng::GameObject& h = level::sprite(e, "hand", {-5.05f, 1.0f}, {1.8f, 1.8f}, "emoji:👉");
     h.add<eng::BoxCollider>(eng::Vec2{1.7f, 0.55f});   // the pointing finger
     h.add<eng::Body>(eng::BodyDef{.type = eng::BodyType::Kinematic});
     auto* s = h.add<GS15Hand>();
@@ -165,18 +153,18 @@ GS15Hand& hand(eng::Engine& e) {
 
 void build(eng::Engine& e) {
     level::build(e, pokeClip, nullptr, eng::Color::rgb(0xf3d9a4));
-    sprite(e, "wall", {0, 0}, {19.2f, 10.8f}, "i/15_wall");
-    solid(e, "floor", {0, -3.8f}, {30, 1.2f});
-    solid(e, "wall.left", {-10.2f, 0}, {1, 20});
-    solid(e, "wall.right", {10.2f, 0}, {1, 20});
-    sprite(e, "shelf", {1.9f, kShelfTop - 0.4f}, {4.2f, 0.8f}, "i/15_shelf");
-    solid(e, "shelf.plank", {1.9f, kShelfTop - 0.13f}, {4.2f, 0.26f});
+    level::sprite(e, "wall", {0, 0}, {19.2f, 10.8f}, "i/15_wall");
+    level::solid(e, "floor", {0, -3.8f}, {30, 1.2f});
+    level::solid(e, "wall.left", {-10.2f, 0}, {1, 20});
+    level::solid(e, "wall.right", {10.2f, 0}, {1, 20});
+    level::sprite(e, "shelf", {1.9f, kShelfTop - 0.4f}, {4.2f, 0.8f}, "i/15_shelf");
+    level::solid(e, "shelf.plank", {1.9f, kShelfTop - 0.13f}, {4.2f, 0.26f});
 
     auto* gs = e.create("GS15").add<GS15>();
     for (int i = 0; i < 3; ++i) gs->arrData.push_back(&bottle(e, i));
     gs->mHand = &hand(e);
 
-    eng::GameObject& star = sprite(e, level::kWin, {7.0f, 1.6f}, {1.9f, 1.9f}, "emoji:⭐");
+    eng::GameObject& star = level::sprite(e, level::kWin, {7.0f, 1.6f}, {1.9f, 1.9f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f}, true);
     gs->mWin = star.add<GS15Win>();
 

@@ -85,18 +85,11 @@ constexpr eng::Vec2 kHotAt{5.1f, 1.2f};
 constexpr eng::Vec2 kColdAt{3.8f, 1.2f};
 constexpr eng::Vec2 kLever{0.6f, 1.8f};
 
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size,
-                        const std::string& s, eng::GameObject* parent = nullptr) {
-    eng::GameObject& o = e.create(name, parent);
-    o.setPosition({at});
-    o.add<eng::SpriteRenderer>(s, size);
-    return o;
-}
 
 // A lever with its plaque above it (the plaque's word is UI text, so it lies over the wall).
 eng::GameObject& lever(eng::Engine& e, const std::string& name, eng::Vec2 at, const std::string& word,
                        eng::Color ink) {
-    eng::GameObject& l = sprite(e, name, at, kLever, "i/20_lever_" + name.substr(6));
+    eng::GameObject& l = level::sprite(e, name, at, kLever, "i/20_lever_" + name.substr(6));
     l.add<eng::BoxCollider>(eng::Vec2{0.6f, 1.8f});
     eng::Vec2 plaque = level::toCanvas(at + eng::Vec2{0, 1.35f});
     widgets::picture(e, nullptr, name + ".plaque", plaque, {120, 52}, "i/20_plaque");
@@ -116,17 +109,17 @@ eng::Template steam() {
 
 void build(eng::Engine& e) {
     level::build(e, gushClip, nullptr, eng::Color::rgb(0xfbe6d6));
-    sprite(e, "bathroom", {0, 0}, {19.2f, 10.8f}, "i/20_bathroom");
-    sprite(e, "spout", {2.4f, 1.0f}, {2.0f, 0.9f}, "i/20_spout");
+    level::sprite(e, "bathroom", {0, 0}, {19.2f, 10.8f}, "i/20_bathroom");
+    level::sprite(e, "spout", {2.4f, 1.0f}, {2.0f, 0.9f}, "i/20_spout");
 
-    sprite(e, "tub", {0, -1.5f}, {8.4f, 3.4f}, "i/20_tub");
+    level::sprite(e, "tub", {0, -1.5f}, {8.4f, 3.4f}, "i/20_tub");
     // The bath water lies in the tub's opening, drawn over it.
     eng::GameObject& water = e.create("water");
-    sprite(e, "stream", {1.69f, 0.14f}, {0.34f, 0.9f}, "i/20_stream", &water);
-    sprite(e, "bath", {0, -0.28f}, {7.4f, 0.6f}, "i/20_bath_water", &water);
+    level::sprite(e, "stream", {1.69f, 0.14f}, {0.34f, 0.9f}, "i/20_stream", &water);
+    level::sprite(e, "bath", {0, -0.28f}, {7.4f, 0.6f}, "i/20_bath_water", &water);
     water.setActive(false);
 
-    eng::GameObject& star = sprite(e, level::kWin, {-1.6f, 2.1f}, {1.7f, 1.7f}, "emoji:⭐");
+    eng::GameObject& star = level::sprite(e, level::kWin, {-1.6f, 2.1f}, {1.7f, 1.7f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f}, true);
     star.add<GS20Win>();
     star.setActive(false);

@@ -106,22 +106,10 @@ const char* const kBallSprites[] = {"emoji:⚽", "emoji:🏀", "emoji:🎱", "em
 constexpr float kBallX[] = {-7.6f, -5.7f, -3.9f, -2.1f, -0.3f};
 constexpr float kBall = 0.9f;       // picture; the box collider is a little smaller
 
-eng::GameObject& solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::BoxCollider>(size);
-    return o;
-}
 
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size, const std::string& s) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::SpriteRenderer>(s, size);
-    return o;
-}
 
 void ball(eng::Engine& e, int i) {
-    eng::GameObject& b = sprite(e, "ball." + std::to_string(i), {kBallX[i], kGroundTop + kBall / 2},
+    eng::GameObject& b = level::sprite(e, "ball." + std::to_string(i), {kBallX[i], kGroundTop + kBall / 2},
                                 {kBall, kBall}, kBallSprites[i]);
     b.tag = ControlGames::TAG_WIN;
     b.add<eng::BoxCollider>(eng::Vec2{0.8f, 0.8f});
@@ -132,25 +120,25 @@ void ball(eng::Engine& e, int i) {
 // The bucket: the water inside is the level script's solid collider, between two tin sides.
 GS22& bucket(eng::Engine& e) {
     float halfInside = 1.15f;
-    eng::GameObject& water = solid(e, "bucket", {kBucketAt.x, -1.5f}, {2 * halfInside, 2.0f});
+    eng::GameObject& water = level::solid(e, "bucket", {kBucketAt.x, -1.5f}, {2 * halfInside, 2.0f});
     for (int s = 0; s < 2; ++s)
-        solid(e, "bucket.wall." + std::to_string(s), {kBucketAt.x + (s ? 1 : -1) * (halfInside + 0.1f), -1.3f},
+        level::solid(e, "bucket.wall." + std::to_string(s), {kBucketAt.x + (s ? 1 : -1) * (halfInside + 0.1f), -1.3f},
               {0.2f, 2.4f});
     return *water.add<GS22>();
 }
 
 void build(eng::Engine& e) {
     level::build(e, splashClip, nullptr, eng::Color::rgb(0x8fd3f4));
-    sprite(e, "yard", {0, 0}, {19.2f, 10.8f}, "i/22_yard");
-    solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
-    solid(e, "wall.left", {-10.1f, 0}, {1, 20});
-    solid(e, "wall.right", {10.1f, 0}, {1, 20});
-    solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
+    level::sprite(e, "yard", {0, 0}, {19.2f, 10.8f}, "i/22_yard");
+    level::solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
+    level::solid(e, "wall.left", {-10.1f, 0}, {1, 20});
+    level::solid(e, "wall.right", {10.1f, 0}, {1, 20});
+    level::solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
 
     for (int i = 0; i < GS22::kBalls; ++i) ball(e, i);
 
     // The trophy starts inside the bucket, drawn behind its tin, and rises out of it.
-    eng::GameObject& trophy = sprite(e, level::kWin, {kBucketAt.x, -1.2f}, {1.5f, 1.5f}, "emoji:🏆");
+    eng::GameObject& trophy = level::sprite(e, level::kWin, {kBucketAt.x, -1.2f}, {1.5f, 1.5f}, "emoji:🏆");
     trophy.add<eng::BoxCollider>(eng::Vec2{1.4f, 1.4f}, true);
     auto* glide = trophy.add<GS22Win>();
     glide->mSpeed = 3;
@@ -158,7 +146,7 @@ void build(eng::Engine& e) {
 
     GS22& gs = bucket(e);
     gs.mWin = &trophy;
-    sprite(e, "bucket.picture", kBucketAt, kBucketSize, "i/22_bucket");
+    level::sprite(e, "bucket.picture", kBucketAt, kBucketSize, "i/22_bucket");
 }
 
 // ---- walkthrough: lift each ball over the bucket, let it drop in, then tap the trophy.

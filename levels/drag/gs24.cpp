@@ -124,21 +124,8 @@ eng::ClipPtr motorClip() {
 constexpr float kGroundTop = -2.5f;
 constexpr eng::Vec2 kDrumAt{3.8f, -0.5f};
 
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size, const std::string& s,
-                        eng::GameObject* parent = nullptr) {
-    eng::GameObject& o = e.create(name, parent);
-    o.setLocalPosition({at});
-    o.add<eng::SpriteRenderer>(s, size);
-    return o;
-}
-
-void solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
-    e.create(name).setPosition({at});
-    e.find(name)->add<eng::BoxCollider>(size);
-}
-
 void shape(eng::Engine& e, const std::string& name, float x, eng::Vec2 size, const std::string& s, GS24& mixer) {
-    eng::GameObject& o = sprite(e, name, {x, kGroundTop + size.y / 2}, size, s);
+    eng::GameObject& o = level::sprite(e, name, {x, kGroundTop + size.y / 2}, size, s);
     o.add<eng::BoxCollider>(size * 0.9f);
     auto* move = o.add<GS24Move>();
     move->mRigid = o.add<eng::Body>(eng::BodyDef{.friction = 0.6f, .fixedRotation = true});
@@ -158,14 +145,14 @@ eng::Template smoke() {
 
 void build(eng::Engine& e) {
     level::build(e, motorClip, nullptr, eng::Color::rgb(0x9ed8f0));
-    sprite(e, "site", {0, 0}, {19.2f, 10.8f}, "i/24_site");
-    solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
-    solid(e, "wall.left", {-10.1f, 0}, {1, 20});
-    solid(e, "wall.right", {10.1f, 0}, {1, 20});
-    solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
+    level::sprite(e, "site", {0, 0}, {19.2f, 10.8f}, "i/24_site");
+    level::solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
+    level::solid(e, "wall.left", {-10.1f, 0}, {1, 20});
+    level::solid(e, "wall.right", {10.1f, 0}, {1, 20});
+    level::solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
 
-    sprite(e, "stand", {4.1f, -1.6f}, {3.6f, 2.0f}, "i/24_stand");
-    eng::GameObject& lever = sprite(e, "lever", {5.5f, -0.9f}, {0.4f, 1.4f}, "i/24_lever");
+    level::sprite(e, "stand", {4.1f, -1.6f}, {3.6f, 2.0f}, "i/24_stand");
+    eng::GameObject& lever = level::sprite(e, "lever", {5.5f, -0.9f}, {0.4f, 1.4f}, "i/24_lever");
     lever.setRotation(40);
 
     // The mixer is made before the shapes, which need it, but drawn over them: its picture
@@ -183,9 +170,9 @@ void build(eng::Engine& e) {
 
     shape(e, "circle", -6.5f, {1.0f, 1.0f}, "i/24_circle", *gs);
     shape(e, "triangle", -3.8f, {1.1f, 1.0f}, "i/24_triangle", *gs);
-    sprite(e, "drum", {0, 0}, {3.2f, 3.0f}, "i/24_drum", &drum);
+    level::sprite(e, "drum", {0, 0}, {3.2f, 3.0f}, "i/24_drum", &drum);
 
-    eng::GameObject& star = sprite(e, level::kWin, {0.5f, 1.6f}, {1.8f, 1.8f}, "emoji:⭐");
+    eng::GameObject& star = level::sprite(e, level::kWin, {0.5f, 1.6f}, {1.8f, 1.8f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f});
     star.add<GS24Win>();
     gs->mWin = &star;

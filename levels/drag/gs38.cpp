@@ -95,36 +95,30 @@ constexpr Thing kThings[] = {
     {"bear", "emoji:🧸", {-2.2f, -1.6f}, {2.6f, 2.6f}},
 };
 
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size, const std::string& s) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::SpriteRenderer>(s, size);
-    return o;
-}
 
 void build(eng::Engine& e) {
     level::build(e, sparkleClip, nullptr, eng::Color::rgb(0xc98f58));
-    sprite(e, "table", {0, 0}, {19.2f, 10.8f}, "i/38_table");
+    level::sprite(e, "table", {0, 0}, {19.2f, 10.8f}, "i/38_table");
 
-    eng::GameObject& circle = sprite(e, "circle", kCircleAt, {2.0f, 2.0f}, "i/38_circle");
+    eng::GameObject& circle = level::sprite(e, "circle", kCircleAt, {2.0f, 2.0f}, "i/38_circle");
     circle.tag = ControlGames::TAG_WIN;
     circle.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f});
 
-    eng::GameObject& spot = sprite(e, "spot", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
+    eng::GameObject& spot = level::sprite(e, "spot", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
     spot.add<eng::BoxCollider>(eng::Vec2{1.1f, 1.0f});
     for (const Thing& t : kThings) {
-        eng::GameObject& o = sprite(e, t.name, t.at, t.size, t.sprite);
+        eng::GameObject& o = level::sprite(e, t.name, t.at, t.size, t.sprite);
         o.add<eng::BoxCollider>(t.size * 0.85f);
         o.add<GS38Move>();
     }
 
-    eng::GameObject& star = sprite(e, level::kWin, {0, 0}, {1.9f, 1.9f}, "emoji:🌟");
+    eng::GameObject& star = level::sprite(e, level::kWin, {0, 0}, {1.9f, 1.9f}, "emoji:🌟");
     star.add<eng::BoxCollider>(eng::Vec2{1.7f, 1.7f}, true);
     star.add<GS38Win>();
     star.setActive(false);
 
     // Moved by position: a kinematic body, so the engine reports what it comes to overlap.
-    eng::GameObject& triangle = sprite(e, "triangle", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
+    eng::GameObject& triangle = level::sprite(e, "triangle", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
     triangle.add<eng::BoxCollider>(eng::Vec2{1.1f, 1.0f});
     triangle.add<eng::Body>(eng::BodyDef{.type = eng::BodyType::Kinematic});
     triangle.add<GS38Chi>()->mWin = &star;

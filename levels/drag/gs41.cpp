@@ -122,15 +122,8 @@ constexpr eng::Vec2 kDigitSize{76, 110};
 void clouds(eng::Engine& e) {
     const eng::Vec2 at[] = {{-640, 290}, {-80, 230}, {700, 310}};
     for (int i = 0; i < 3; ++i) {
-        eng::GameObject& c =
-            widgets::picture(e, nullptr, "cloud." + std::to_string(i), at[i], {260, 120}, "i/41_cloud");
-        auto* cloud = c.add<GS41Cloud>();
-        cloud->xMin = -1100;
-        cloud->xMax = 1100;
-        cloud->yMin = 200;
-        cloud->yMax = 330;
-        cloud->minSpeedX = 20;
-        cloud->maxSpeed = 55;
+        widgets::picture(e, nullptr, "cloud." + std::to_string(i), at[i], {260, 120}, "i/41_cloud")
+            .add<GS41Cloud>(CloudDef{.xMax = 1100, .xMin = -1100, .yMin = 200, .yMax = 330, .minSpeedX = 20, .maxSpeed = 55});
     }
 }
 
