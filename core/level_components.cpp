@@ -54,6 +54,24 @@ void GS8Door::gone() { gameObject().setActive(false); }
 void GS16Door::start() { SetFill(1); }
 void GS16Door::gone() { gameObject().destroy(); }
 
+// ---------------------------------------------------------------- narrowing door
+
+void NarrowingDoor::start() {
+    mRT = &gameObject();
+    isActive = false;
+    mScale = 1;
+}
+
+void NarrowingDoor::update() {
+    if (!isActive) return;
+    mScale -= eng::time().dt;
+    if (mScale < 0) {
+        gameObject().destroy();
+        return;
+    }
+    mRT->setLocalScale({mScale, 1});
+}
+
 // ---------------------------------------------------------------- win object
 
 void WinObject::pointerDown() {

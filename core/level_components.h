@@ -1,5 +1,5 @@
-// Components that several levels share: the drifting cloud, the fill door, the plain win
-// object, and the markers that carry no behaviour.
+// Components that several levels share: the drifting cloud, the fill door, the narrowing
+// door, the plain win object, and the markers that carry no behaviour.
 #pragma once
 #include "core/control_games.h"
 #include "engine/engine.h"
@@ -65,6 +65,18 @@ public:
     void start() override;
 protected:
     void gone() override;
+};
+
+// A door that, once opening, narrows sideways to nothing over one second of game time and
+// is then removed. The level's own door decides when it opens (isActive = true).
+class NarrowingDoor : public eng::Component {
+public:
+    eng::GameObject* mRT = nullptr;  // the door's own rectangle, taken at start
+    bool isActive = false;           // opening
+    float mScale = 1;                // horizontal scale while opening
+
+    void start() override;           // closed, full width
+    void update() override;
 };
 
 // A pressable object (it needs a collider) that reports the win when pressed.

@@ -11,6 +11,7 @@
 //              behind the door), "frame" (the doorway and the room behind it), "GS40".
 #include <cmath>
 
+#include "core/level_components.h"
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
@@ -56,34 +57,16 @@ private:
     void follow() { mRT->setAnchoredPosition(eng::engine().screenToLocal(*mParent, eng::pointer().screen)); }
 };
 
-// The door: opens only once the dress is off, folding to nothing in one second.
-class GS40Door : public eng::Component {
+// The door: opens only once the dress is off, folding to nothing in one second (mRT,
+// isActive and mScale are NarrowingDoor's).
+class GS40Door : public NarrowingDoor {
 public:
     GS40Part* mPart = nullptr;
-    eng::GameObject* mRT = nullptr;         // the door's own rectangle
-    bool isActive = false;                  // opening
-    float mScale = 1;                       // horizontal scale while opening
-
-    void start() override {
-        mRT = &gameObject();
-        isActive = false;
-        mScale = 1;
-    }
 
     void setActive() {
         if (isActive || !mPart->isCanActive()) return;
         isActive = true;
         level::clip0();
-    }
-
-    void update() override {
-        if (!isActive) return;
-        mScale -= eng::time().dt;
-        if (mScale < 0) {
-            gameObject().destroy();
-            return;
-        }
-        mRT->setLocalScale({mScale, 1});
     }
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_components.h"
 #include "engine/random.h"
 #include "engine/synth.h"
 #include "levels/level_kit.h"
@@ -70,22 +71,17 @@ public:
 };
 
 // The door: draws the code at start, takes the digits, and narrows away once they match.
-class GS37Door : public eng::Component {
+class GS37Door : public NarrowingDoor {
 public:
     // Authored.
     std::vector<eng::Text*> arrText;    // the 4 digit labels
     std::vector<GS37Btn*> arrBtn;       // the eyes; eye i tells digit i
     std::vector<int> arrAnswer;         // the code (length 4), drawn at start
     std::vector<int> arrValue;          // the digits shown; the scene sets the start digits
-    // Set by code.
-    eng::GameObject* mRT = nullptr;     // the door itself
-    bool isActive = false;              // opening
-    float mScale = 1;
+    // Set by code: mRT, isActive, mScale (NarrowingDoor).
 
     void start() override {
-        mRT = &gameObject();
-        isActive = false;
-        mScale = 1;
+        NarrowingDoor::start();
         for (size_t i = 0; i < arrAnswer.size(); ++i) {
             arrAnswer[i] = eng::random().range(1, 5);   // 1 to 4
             if (i < arrBtn.size() && arrBtn[i]) arrBtn[i]->inNumTarget = arrAnswer[i];
@@ -104,16 +100,6 @@ public:
             if (arrValue[i] != arrAnswer[i]) return;
         isActive = true;
         level::clip0();
-    }
-
-    void update() override {
-        if (!isActive) return;
-        mScale -= eng::time().dt;
-        if (mScale < 0) {
-            gameObject().destroy();
-            return;
-        }
-        mRT->setLocalScale({mScale, 1});
     }
 };
 
