@@ -30,8 +30,10 @@ TEST(Gs19, TheRollGoesWhereverItIsDraggedAndSolvesNothing) {
     run.dragAlong("roll", {start + eng::Vec2{3, 2}, {-1, 0.5f}, {0.5f, 1}, {1.5f, 2.5f}, {2.3f, 2.9f}, {-4, -3}}, 20);
     EXPECT_NEAR(run.obj("roll").position().x, -4, 0.05f) << "pressed at its middle, it ends under the finger";
     EXPECT_NEAR(run.obj("roll").position().y, -3, 0.05f);
+    run.tapAt(run.screenOfWorld({-1.0f, 2.3f}));   // where the star comes to rest: nothing there yet
     run.seconds(6);
     EXPECT_FALSE(run.obj(level::kWin).activeInHierarchy());
+    EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
     EXPECT_EQ(run.obj("lever").rotation(), 0);
     EXPECT_EQ(flushes(run), 0);
     for (int i = 0; i < kFlies; ++i) {

@@ -27,12 +27,14 @@ struct Gs20 {
 TEST(Gs20, TheColdLeverDoesNothing) {
     Gs20 level;
     level.run.tap("lever.cold");
+    level.run.tapAt(level.run.screenOf(level::kWin));   // where the star would fade in
     level.run.seconds(6);
     EXPECT_FALSE(level.shown("water"));
     EXPECT_EQ(level.run.find("steam"), nullptr);
     EXPECT_FALSE(level.shown(level::kWin));
     EXPECT_EQ(level.gushes(), 0);
     EXPECT_EQ(level.run.obj("lever.cold").rotation(), 0);
+    EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
 }
 
 TEST(Gs20, TheHotLeverRunsWaterSteamAndTheStarOnceOnly) {
