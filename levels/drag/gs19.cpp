@@ -13,6 +13,7 @@
 
 #include "engine/random.h"
 #include "engine/synth.h"
+#include "levels/drag/drag_step.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -77,14 +78,11 @@ public:
     eng::Vec3 v3_Offer;                 // grab offset, world units
 
     void pointerDown() override {
-        if (level::playing()) v3_Offer = gameObject().position() - pointerWorld();
+        if (level::playing()) v3_Offer = drag::grabOffset(gameObject());
     }
     void drag() override {
-        if (level::playing()) gameObject().setPosition(pointerWorld() + v3_Offer);
+        if (level::playing()) gameObject().setPosition(drag::pointerWorld(gameObject()) + v3_Offer);
     }
-
-private:
-    eng::Vec3 pointerWorld() const { return {eng::engine().screenToWorld(eng::pointer().screen), 0}; }
 };
 
 // The star: once shown, glides to its place; a press wins.

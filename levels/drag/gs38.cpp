@@ -15,13 +15,12 @@
 #include "core/control_games.h"
 #include "core/level_components.h"
 #include "engine/synth.h"
+#include "levels/drag/drag_step.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
 
 namespace {
-
-eng::Vec3 pointerWorld() { return {eng::engine().screenToWorld(eng::pointer().screen), 0}; }
 
 // ---- scripts
 
@@ -39,9 +38,9 @@ public:
 
     void pointerDown() override { ++inS; }
     void drag() override {
-        if (inS >= 2) changePos(pointerWorld() + eng::Vec3{-2, 1, 0});
+        if (inS >= 2) changePos(drag::pointerWorld(gameObject()) + eng::Vec3{-2, 1, 0});
     }
-    void pointerUp() override { changePos(pointerWorld()); }
+    void pointerUp() override { changePos(drag::pointerWorld(gameObject())); }
 
     void contactEnter(eng::GameObject& other) override {
         if (other.tag != ControlGames::TAG_WIN) return;
@@ -72,8 +71,8 @@ class GS38Move : public eng::Component {
 public:
     eng::Vec3 mOffer;                   // grab offset, world units
 
-    void pointerDown() override { mOffer = gameObject().position() - pointerWorld(); }
-    void drag() override { gameObject().setPosition(pointerWorld() + mOffer); }
+    void pointerDown() override { mOffer = drag::grabOffset(gameObject()); }
+    void drag() override { gameObject().setPosition(drag::pointerWorld(gameObject()) + mOffer); }
 };
 
 // ---- sounds: clip 0 is the sparkle as the triangle meets the circle; no clip 1.
