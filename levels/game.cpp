@@ -89,7 +89,7 @@ namespace level {
 // Every level, in scene order. A new level adds its Definition here (and nothing else).
 const std::vector<const Definition*>& all() {
     static const std::vector<const Definition*> list = {
-        &levels::gs1, &levels::gs2, &levels::gs3, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs8, &levels::gs9, &levels::gs14, &levels::gs18, &levels::gs22, &levels::gs24, &levels::gs100,
+        &levels::gs1, &levels::gs2, &levels::gs3, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs7, &levels::gs8, &levels::gs9, &levels::gs14, &levels::gs18, &levels::gs22, &levels::gs24, &levels::gs100,
     };
     return list;
 }
