@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kRest = 120;   // the chains' resting centre, canvas units
+constexpr float kRest = 80;   // the chains' resting centre, canvas units
 
 struct Gs2 {
     harness::LevelRun run;
@@ -36,9 +36,9 @@ struct Gs2 {
 TEST(Gs2, AChainRisesWithTheFingerOnlyAndSinksBackToRest) {
     Gs2 g;
     g.run.press("chain.1");
-    g.pointerTo(1, 320);
+    g.pointerTo(1, kRest + 200);
     EXPECT_NEAR(g.y(1), kRest + 200, 1) << "follows the finger up";
-    g.pointerTo(1, 200);
+    g.pointerTo(1, kRest + 80);
     g.run.seconds(0.5f);
     EXPECT_NEAR(g.y(1), kRest + 200, 1) << "dragging back down, or holding, leaves it there";
     g.run.release();
@@ -79,7 +79,7 @@ TEST(Gs2, TheCrownHangsUnderEachChainOnSomeVisit) {
         Gs2 g(seed);
         int k = g.chainOfCrown();
         ASSERT_GE(k, 0);
-        EXPECT_EQ(g.run.obj("btn.win").anchoredPosition(), (eng::Vec2{0, -400})) << "same place below the hook";
+        EXPECT_EQ(g.run.obj("btn.win").anchoredPosition(), (eng::Vec2{0, -360})) << "same place below the hook";
         seen.insert(k);
     }
     EXPECT_EQ(seen.size(), 4u);

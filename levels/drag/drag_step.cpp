@@ -1,5 +1,7 @@
 #include "levels/drag/drag_step.h"
 
+#include <algorithm>
+
 namespace drag {
 
 eng::Vec3 pointerWorld(const eng::GameObject& o) {
@@ -28,11 +30,13 @@ void fence(eng::Engine& e, float groundTop) {
         o.setPosition({at});
         o.add<eng::BoxCollider>(size);
     };
-    const float halfW = eng::Camera::kHalfWidth, top = eng::Camera::kHalfHeight - 1.6f;  // the header's bar
-    solid("ground", {0, groundTop - 1}, {2 * halfW + 6, 2});
-    solid("wall.left", {-halfW - 0.5f, 0}, {1, 20});
-    solid("wall.right", {halfW + 0.5f, 0}, {1, 20});
-    solid("ceiling", {0, top + 1}, {2 * halfW + 6, 2});
+    const float halfW = eng::Camera::kHalfWidth;
+    // The ground reaches down to just above the banner's strip (world y -4.2), and no lower.
+    const float bottom = std::min(groundTop - 1, -4.15f);
+    solid("ground", {0, (groundTop + bottom) / 2}, {2 * halfW + 6, groundTop - bottom});
+    // Just off the canvas on either side, from the ground to well above the picture.
+    solid("wall.left", {-halfW - 0.6f, 4}, {1, 20});
+    solid("wall.right", {halfW + 0.6f, 4}, {1, 20});
 }
 
 void carry(level::Player& p, const std::string& name, const std::vector<eng::Vec2>& points, float near,

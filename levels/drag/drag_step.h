@@ -52,9 +52,10 @@ eng::Vec3 grabOffset(const eng::GameObject& o);
 // A body held still within r still feels its gravity until it sags beyond R.
 void step(const Chase& c, eng::Body& body, const eng::GameObject& o, eng::Vec3 offset);
 
-// The walls of a drag level: static ground whose top is at groundTop, walls just beyond the
-// left and right edges of the picture, and a ceiling under the header's bar, each a world
-// unit thick or more so that no chasing body goes through or off screen.
+// The walls of a drag level: static ground whose top is at groundTop (reaching down to just
+// above the banner's strip, and at least a world unit thick) and walls just beyond the left
+// and right edges of the picture, so that no body pushed about goes through or off screen.
+// They are named "ground", "wall.left" and "wall.right".
 void fence(eng::Engine& e, float groundTop);
 
 // Walkthrough: presses the named body, moves the pointer through the world points, waiting

@@ -9,7 +9,7 @@
 // Objects:     "ball.0" … "ball.4" (GS22Bomb, tag "win", dynamic bodies), "bucket" (GS22:
 //              the water's solid collider), "bucket.wall.0/1" (the tin sides), "btn.win"
 //              (GS22Win, the trophy, hidden until the fifth ball), "ground", "wall.left",
-//              "wall.right", "ceiling" (static scenery keeping the balls on screen).
+//              "wall.right" (static scenery keeping the balls on screen).
 //
 // Physics: a dragged ball chases the finger at 18 world units per second (the shared drag
 // in levels/drag/drag_step.h) and so pushes the other balls about; let go, it drops at

@@ -9,7 +9,7 @@
 // Objects:     "circle", "triangle" (GS24Move, dynamic bodies with box colliders), "mixer"
 //              (GS24, the drum: press to start it), "mixer/mouth" (tag "win", the opening),
 //              "lever" (mUp, flips at the end), "btn.win" (GS24Win, hidden until the end),
-//              "ground", "wall.left", "wall.right", "ceiling" (static scenery).
+//              "ground", "wall.left", "wall.right" (static scenery).
 //
 // Physics: a dragged shape chases the finger (levels/drag/drag_step.h) and falls under
 // gravity once let go. Touching the mouth sets it over the drum at x = 3 as a falling
