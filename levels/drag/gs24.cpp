@@ -26,8 +26,6 @@
 
 namespace {
 
-namespace pal = widgets::palette;
-
 // ---- scripts
 
 // The mixer: counts the shapes that dropped in; a press with both in sets it going.
