@@ -228,7 +228,14 @@ void walkthroughBaseline(benchmark::State& state) {
     state.counters["sim_seconds"] = double(frames) * kFrameSeconds;
 }
 
+}  // namespace
+
+void registerScalingBenchmarks();  // bench/scaling_bench.cpp
+
+namespace {
+
 void registerAll() {
+    registerScalingBenchmarks();
     std::vector<std::string> scenes{kEmpty};
     for (auto& s : game::sceneNames()) scenes.push_back(s);
     using benchmark::kMicrosecond;

@@ -1,38 +1,45 @@
 // Turning the scene into draw commands.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/engine.h"
 
 namespace eng {
 
-static bool drawsAsUI(const GameObject& o) {
+bool drawsAsUI(const GameObject& o) {
     if (o.isUI()) return true;
     if (auto* p = o.get<ParticleBurst>(); p && p->ui) return true;
     auto* s = o.get<SpriteRenderer>();
     return s && s->ui;
 }
 
+// A scene has few distinct (world or UI, layer) keys: objects are dealt into one bucket per
+// key in tree order, and the buckets read out in key order. Linear in the objects.
 std::vector<GameObject*> Engine::drawOrder() const {
-    auto order = treeOrder();
-    std::stable_sort(order.begin(), order.end(), [](GameObject* a, GameObject* b) {
-        bool ua = drawsAsUI(*a), ub = drawsAsUI(*b);
-        if (ua != ub) return !ua;
-        return a->effectiveLayer() < b->effectiveLayer();
-    });
+    std::map<std::pair<bool, int>, std::vector<GameObject*>> buckets;
+    size_t n = 0;
+    for (GameObject* o : treeOrder()) {
+        buckets[{drawsAsUI(*o), o->effectiveLayer()}].push_back(o);
+        ++n;
+    }
+    std::vector<GameObject*> order;
+    order.reserve(n);
+    for (auto& [key, objects] : buckets) order.insert(order.end(), objects.begin(), objects.end());
     return order;
 }
 
 namespace {
 
+// World units to output pixels (y down) through a camera looked up once per draw list.
 struct Mapper {
-    const Engine& e;
-    float height;  // output pixels
+    const Viewport& view;
+    Vec2 camera;   // world position of the main camera
     Vec2 toPixels(Vec2 world) const {
-        Vec2 s = e.worldToScreen(world);
-        return {s.x, height - s.y};
+        Vec2 s = worldToScreen(view, camera, world);
+        return {s.x, view.output.y - s.y};
     }
-    float pxPerCanvas() const { return e.viewport().pixelsPerCanvasUnit; }
+    float pxPerCanvas() const { return view.pixelsPerCanvasUnit; }
 };
 
 // Centre, size (pixels) and rotation of a UI rectangle.
@@ -49,19 +56,21 @@ void uiBox(const Mapper& m, const GameObject& o, Vec2& centre, Vec2& size, float
 
 std::vector<DrawCommand> Engine::buildDrawList() const {
     std::vector<DrawCommand> out;
-    Mapper m{*this, mViewport.output.y};
+    GameObject* cam = mainCamera();
+    Mapper m{mViewport, cam ? cam->position().xy() : Vec2{}};
     float px = mViewport.pixelsPerCanvasUnit;
     Vec2 canvasPx{1920 * px, 1080 * px};
     Vec2 canvasCentre{mViewport.origin.x + canvasPx.x / 2, mViewport.output.y - (mViewport.origin.y + canvasPx.y / 2)};
 
-    GameObject* cam = mainCamera();
     DrawCommand bg{DrawCommand::Quad, {}, {}};
     bg.quad.color = cam ? cam->get<Camera>()->background : Color::black();
     bg.quad.center = canvasCentre;
     bg.quad.size = canvasPx;
     out.push_back(bg);
 
-    for (GameObject* o : drawOrder()) {
+    std::vector<GameObject*> order = drawOrder();
+    out.reserve(order.size() + 8);
+    for (GameObject* o : order) {
         if (o->removed() || !o->activeInHierarchy()) continue;
         for (auto& c : o->components()) {
             if (auto* img = dynamic_cast<Image*>(c.get())) {

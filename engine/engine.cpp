@@ -187,6 +187,13 @@ void Engine::freeRemoved() {
     }
     mPendingWake.erase(std::remove_if(mPendingWake.begin(), mPendingWake.end(), [](GameObject* c) { return c->mRemoved; }),
                        mPendingWake.end());
+    // The delayed calls and routines of removed objects never run; they go with the objects.
+    mCalls.erase(std::remove_if(mCalls.begin(), mCalls.end(),
+                                [this](const Call& k) {
+                                    GameObject* o = byId(k.objectId);
+                                    return !o || o->mRemoved;
+                                }),
+                 mCalls.end());
     std::vector<std::unique_ptr<GameObject>> dead;
     for (auto& o : mObjects)
         if (o->mRemoved) {
@@ -272,16 +279,24 @@ static bool rectContains(const GameObject& o, Vec2 world) {
 }
 
 GameObject* Engine::hitTest(Vec2 screen) const {
+    // The topmost target is the last in draw order: the greatest (drawn as UI, layer), and
+    // among equals the last in tree order. One pass over the tree, no sort.
     Vec2 world = screenToWorld(screen);
-    auto order = drawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* o = *it;
-        if (o->mRemoved || !o->mAwoken || !o->activeInHierarchy() || !hasHitTarget(*o)) continue;
-        if (auto* bc = o->get<BoxCollider>(); bc && bc->contains(world)) return o;
+    GameObject* best = nullptr;
+    std::pair<bool, int> bestKey;
+    for (GameObject* o : treeOrder()) {
+        if (o->mRemoved || !o->mAwoken || !hasHitTarget(*o)) continue;
+        std::pair<bool, int> key{drawsAsUI(*o), o->effectiveLayer()};
+        if (best && key < bestKey) continue;
+        if (!o->activeInHierarchy()) continue;
+        auto* bc = o->get<BoxCollider>();
         bool rectTarget = o->isUI() && (o->get<Button>() || (o->get<Image>() && o->get<Image>()->raycastTarget));
-        if (rectTarget && rectContains(*o, world)) return o;
+        if ((bc && bc->contains(world)) || (rectTarget && rectContains(*o, world))) {
+            best = o;
+            bestKey = key;
+        }
     }
-    return nullptr;
+    return best;
 }
 
 void Engine::routePointer(const std::vector<PointerEvent>& events) {
@@ -347,20 +362,34 @@ void Engine::cancelAll(Component* c) {
 }
 
 bool Engine::isScheduled(const Component* c, const std::string& op) const {
-    return std::any_of(mCalls.begin(), mCalls.end(), [&](const Call& k) { return k.comp == c && !k.routine && k.op == op; });
+    return std::any_of(mCalls.begin(), mCalls.end(), [&](const Call& k) {
+        return k.comp == c && !k.done && !k.routine && k.op == op && !c->gameObject().removed();
+    });
 }
 
+size_t Engine::pendingCalls() const {
+    return size_t(std::count_if(mCalls.begin(), mCalls.end(), [this](const Call& k) {
+        GameObject* o = byId(k.objectId);
+        return !k.done && o && !o->removed();
+    }));
+}
+
+// mCalls stays in seq order (calls are appended with a rising seq, and nothing reorders
+// them), so a call is found again by binary search. Calls that have run, or whose object
+// has gone, are marked done and swept out once at the end.
 void Engine::runDueCalls() {
     std::vector<std::pair<double, uint64_t>> due;
     for (auto& k : mCalls)
-        if (k.due <= mTime.now + 1e-9) due.push_back({k.due, k.seq});
+        if (!k.done && k.due <= mTime.now + 1e-9) due.push_back({k.due, k.seq});
+    if (due.empty()) return;
     std::sort(due.begin(), due.end());
     for (auto& [when, seq] : due) {
-        auto it = std::find_if(mCalls.begin(), mCalls.end(), [s = seq](const Call& k) { return k.seq == s; });
-        if (it == mCalls.end()) continue;  // cancelled by an earlier call
+        auto it = std::lower_bound(mCalls.begin(), mCalls.end(), seq,
+                                   [](const Call& k, uint64_t s) { return k.seq < s; });
+        if (it == mCalls.end() || it->seq != seq || it->done) continue;  // cancelled by an earlier call
         GameObject* o = byId(it->objectId);
         if (!o || o->removed()) {
-            mCalls.erase(it);
+            it->done = true;
             continue;
         }
         Component* comp = it->comp;
@@ -370,11 +399,12 @@ void Engine::runDueCalls() {
             it->due = std::max(it->due + it->period, mTime.now + 1e-6);
         } else {
             routine = std::move(it->routine);
-            mCalls.erase(it);
+            it->done = true;
         }
         if (routine) routine();
         else comp->callOp(op);
     }
+    mCalls.erase(std::remove_if(mCalls.begin(), mCalls.end(), [](const Call& k) { return k.done; }), mCalls.end());
 }
 
 // ---------------------------------------------------------------- camera, coordinates
@@ -398,15 +428,17 @@ static Vec2 cameraPos(const Engine& e) {
     return cam ? cam->position().xy() : Vec2{};
 }
 
+Vec2 worldToScreen(const Viewport& v, Vec2 camera, Vec2 w) {
+    Vec2 canvas = (w - camera) * kCanvasPerWorld + Vec2{960, 540};
+    return v.origin + canvas * v.pixelsPerCanvasUnit;
+}
+
 Vec2 Engine::screenToWorld(Vec2 s) const {
     Vec2 canvas = (s - mViewport.origin) / mViewport.pixelsPerCanvasUnit - Vec2{960, 540};
     return canvas / kCanvasPerWorld + cameraPos(*this);
 }
 
-Vec2 Engine::worldToScreen(Vec2 w) const {
-    Vec2 canvas = (w - cameraPos(*this)) * kCanvasPerWorld + Vec2{960, 540};
-    return mViewport.origin + canvas * mViewport.pixelsPerCanvasUnit;
-}
+Vec2 Engine::worldToScreen(Vec2 w) const { return eng::worldToScreen(mViewport, cameraPos(*this), w); }
 
 Vec2 Engine::screenToLocal(const GameObject& rect, Vec2 screen) const {
     return rect.worldToLocal(screenToWorld(screen)) * kCanvasPerWorld;

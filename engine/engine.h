@@ -67,6 +67,11 @@ struct Viewport {
     float pixelsPerCanvasUnit = 1;
 };
 
+// True when the object draws among the UI (after every world drawable).
+bool drawsAsUI(const GameObject& o);
+// World units to screen pixels (y up) for a camera at the given world position.
+Vec2 worldToScreen(const Viewport& v, Vec2 camera, Vec2 world);
+
 // A scene is built in code by a function that creates its objects.
 using SceneBuilder = std::function<void(Engine&)>;
 
@@ -124,7 +129,7 @@ public:
     void cancel(Component* c, const std::string* op);   // delayed calls, not routines
     void cancelAll(Component* c);                        // delayed calls and routines
     bool isScheduled(const Component* c, const std::string& op) const;
-    size_t pendingCalls() const { return mCalls.size(); }
+    size_t pendingCalls() const;   // calls and routines still to run (none of removed objects)
 
     // ---- camera and coordinates
     GameObject* mainCamera() const;
@@ -163,6 +168,7 @@ private:
         bool repeat;
         uint64_t seq;
         std::function<void()> routine;  // waiting routine when set
+        bool done = false;              // has run (or its object went); swept out after the pass
     };
     void runPendingStarts();
     void routePointer(const std::vector<PointerEvent>& events);

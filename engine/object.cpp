@@ -207,10 +207,9 @@ void GameObject::destroy() {
     std::vector<GameObject*> all{this};
     for (size_t i = 0; i < all.size(); ++i)
         for (auto* c : all[i]->mChildren) all.push_back(c);
-    for (auto* o : all) {
-        o->mRemoved = true;
-        for (auto& c : o->mComponents) mEngine.cancelAll(c.get());
-    }
+    // Their delayed calls never run from now on, and go when the objects are freed at the
+    // end of the frame (one sweep, not one per component).
+    for (auto* o : all) o->mRemoved = true;
     mEngine.forget(this);
 }
 

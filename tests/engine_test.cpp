@@ -128,16 +128,18 @@ TEST_F(EngineTest, LoadingASceneReplacesItAfterTheFrameAndKeepsSurvivors) {
         en.create("old");
         en.create("keeper").surviveSceneLoads();
     });
+    // The loader dies with its scene, so what it saw is kept outside it.
     struct Loader : Component {
         void update() override {
             gameObject().owner().loadScene("Second");
-            ranAfterLoadRequest = gameObject().owner().find("old") != nullptr;
+            *ranAfterLoadRequest = gameObject().owner().find("old") != nullptr;
         }
-        bool ranAfterLoadRequest = false;
+        bool* ranAfterLoadRequest = nullptr;
     };
-    auto* loader = e.find("old")->add<Loader>();
+    bool ranAfterLoadRequest = false;
+    e.find("old")->add<Loader>()->ranAfterLoadRequest = &ranAfterLoadRequest;
     run.frames(1);
-    EXPECT_TRUE(loader->ranAfterLoadRequest) << "the scene must only change at the end of the frame";
+    EXPECT_TRUE(ranAfterLoadRequest) << "the scene must only change at the end of the frame";
     EXPECT_EQ(e.sceneName(), "Second");
     EXPECT_EQ(e.find("old"), nullptr);
     EXPECT_NE(e.find("keeper"), nullptr);

@@ -9,6 +9,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "levels/level.h"
+#include "levels/level_kit.h"
 #include "levels/pointer_player.h"
 
 namespace harness {
@@ -52,6 +54,8 @@ public:
     eng::RecordingAudioDevice& audio() { return mAudio; }
     const std::vector<std::string>& log() const { return mLog; }
     bool logged(const std::string& line) const;
+    // Draws the current frame's picture (as a window would show it); false when it cannot.
+    bool render();
     bool savePicture(const std::string& file);
     const std::string& dataDir() const { return mDataDir; }
     // Addresses the game asked to open (the store page); nothing is really opened.
@@ -63,6 +67,7 @@ protected:
     void missed(const std::string& name, const eng::GameObject* hit) override;
 
 private:
+    eng::Renderer* drawPicture();
     RunOptions mOptions;
     std::unique_ptr<eng::Engine> mEngine;
     std::unique_ptr<eng::HeadlessBackend> mBackend;
@@ -87,8 +92,42 @@ public:
     const int lv;   // the level number (1..52), 0 outside the table
 };
 
+// Plays a walkthrough on another player but drops its presses on the win object (and all
+// that follows them), so a test can look at the solved level before the win is reported.
+class UpToTheWinPress : public level::Player {
+public:
+    explicit UpToTheWinPress(level::Player& to) : mTo(to) {}
+    eng::Engine& engine() override { return mTo.engine(); }
+    void tap(const std::string& name) override { if (!stopAt(name)) mTo.tap(name); }
+    void press(const std::string& name) override { if (!stopAt(name)) mTo.press(name); }
+    void release() override { if (!mStopped) mTo.release(); }
+    void tapAt(eng::Vec2 s) override { if (!mStopped) mTo.tapAt(s); }
+    void pointerDown(eng::Vec2 s) override { if (!mStopped) mTo.pointerDown(s); }
+    void pointerMove(eng::Vec2 s) override { if (!mStopped) mTo.pointerMove(s); }
+    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) override {
+        if (!stopAt(name)) mTo.dragAlong(name, path, framesPerStep);
+    }
+    void frames(int n) override { if (!mStopped) mTo.frames(n); }
+    void seconds(float s) override { if (!mStopped) mTo.seconds(s); }
+    bool until(const std::function<bool()>& pred, float maxSeconds) override {
+        return mStopped || mTo.until(pred, maxSeconds);
+    }
+    bool stopped() const { return mStopped; }
+
+private:
+    bool stopAt(const std::string& name) { return mStopped = mStopped || name == level::kWin; }
+    level::Player& mTo;
+    bool mStopped = false;
+};
+
 // A fresh temporary directory (removed by the caller).
 std::string makeTempDir();
 void removeTree(const std::string& dir);
+
+// Runs fn on a thread of its own and waits for it. When it has not finished after
+// `seconds`, opens the FIFO `fifo` for writing and closes it again, which lets a reader stuck
+// on it go on, waits for fn, and returns false. So code that hangs on a FIFO fails a test
+// rather than stopping it.
+bool finishesWithoutHanging(const std::string& fifo, const std::function<void()>& fn, float seconds = 10);
 
 }  // namespace harness
