@@ -227,7 +227,7 @@ void build(eng::Engine& e) {
     level::build(e, engineClip, crashClip, eng::Color::rgb(0x7cc46b));
     std::vector<eng::GameObject*> road;
     for (int i = 0; i < 3; ++i)
-        road.push_back(&sprite(e, "road." + std::to_string(i), {13.f * float(i - 1), 0}, {13.05f, 10.6f}, "i/7_road"));
+        road.push_back(&sprite(e, "road." + std::to_string(i), {13.f * float(i - 1), 0}, {13.05f, 10.8f}, "i/7_road"));
 
     eng::GameObject& car = sprite(e, "car", {kCarX, 0}, {2.2f, 1.1f}, "i/7_car");
     car.add<eng::BoxCollider>(eng::Vec2{kCarLength, 0.9f});
