@@ -34,9 +34,7 @@ TEST(Gs22, TheFifthBallShowsTheTrophyAndAnExtraOneChangesNothing) {
         g.dropIn(g.run.obj("ball." + std::to_string(i)));
     }
     EXPECT_TRUE(g.trophy().activeSelf());
-    int splashes = 0;
-    for (auto& c : g.run.audio().audiblePlays()) splashes += c == "gs22.splash";
-    EXPECT_EQ(splashes, 5);
+    EXPECT_EQ(g.run.plays("gs22.splash"), 5);
 
     eng::GameObject& extra = g.run.engine().create("ball.extra");
     extra.tag = ControlGames::TAG_WIN;

@@ -55,12 +55,10 @@ TEST(Gs24, TheMixerStartsOnlyWithBothShapesInAndOnlyOnce) {
     EXPECT_FLOAT_EQ(g.mixer().rotation(), -30);
     EXPECT_NE(g.run.find("smoke"), nullptr);
 
-    int motor = 0;
-    for (auto& c : g.run.audio().audiblePlays()) motor += c == "gs24.motor";
+    const int motor = g.run.plays("gs24.motor");
+    EXPECT_EQ(motor, 1);
     pressMixer();
-    int again = 0;
-    for (auto& c : g.run.audio().audiblePlays()) again += c == "gs24.motor";
-    EXPECT_EQ(again, motor) << "a second press starts nothing";
+    EXPECT_EQ(g.run.plays("gs24.motor"), motor) << "a second press starts nothing";
 
     g.run.seconds(5.7f);
     EXPECT_FALSE(g.run.obj("btn.win").activeSelf()) << "the star waits 6 s";

@@ -22,11 +22,7 @@ struct Gs3 {
         for (int k = 1; k <= 8; ++k) path.push_back(from + (eng::Vec2{x / 100, from.y + dy / 100} - from) * (float(k) / 8));
         run.dragAlong(c.name, path, 2);
     }
-    int rains() {
-        int n = 0;
-        for (auto& c : run.audio().audiblePlays()) n += c == "gs3.rain";
-        return n;
-    }
+    int rains() { return run.plays("gs3.rain"); }
 };
 
 }  // namespace

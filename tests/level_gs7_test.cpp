@@ -18,11 +18,7 @@ struct Gs7 {
     explicit Gs7(uint64_t seed = 7) : run(levels::gs7, {.seed = seed}) {}
     float carY() { return run.obj("car").position().y; }
     void tapAnywhere() { run.tapAt(run.screenOfWorld({7, -4})); }
-    int plays(const std::string& clip) {
-        int n = 0;
-        for (auto& c : run.audio().audiblePlays()) n += c == clip;
-        return n;
-    }
+    int plays(const std::string& clip) { return run.plays(clip); }
     std::vector<eng::GameObject*> oncoming() {
         std::vector<eng::GameObject*> out;
         for (eng::GameObject* o : run.engine().treeOrder())
