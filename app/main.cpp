@@ -30,8 +30,11 @@ struct Frames {
     eng::Backend& backend;
     eng::HeadlessBackend* headless;
     bool pictureSaved = false;
+    bool shown = false;  // whether the last frame was drawn
 
     // False once the window has been closed. With a file, the frame is also written there.
+    // A frame that ended in a scene load is not shown (nor written): the new scene is drawn
+    // once it has run a frame, as it will stay, not as it was built.
     bool run(const std::vector<eng::PointerEvent>* scripted, const std::string& file = "") {
         std::vector<eng::PointerEvent> events;
         if (!backend.pollEvents(events)) return false;
@@ -39,6 +42,8 @@ struct Frames {
         engine.setViewport(backend.outputSize());
         engine.frame(scripted ? eng::Physics::kStep : backend.frameSeconds(), events);
         backend.audio().update();
+        shown = engine.sceneHasRun();
+        if (!shown) return true;
         if (!file.empty()) return save(file), true;
         if (eng::Renderer* r = backend.renderer()) {
             r->draw(engine.buildDrawList(), engine.letterboxColor);
@@ -156,8 +161,10 @@ int main(int argc, char** argv) {
     Session session;
     eng::Engine& engine = *session.engine;
     game::registerScenes(engine);
+    auto offered = [&](const std::string& name) { return opts->developer || !game::isDeveloperScene(name); };
     if (opts->listScenes) {
-        for (auto& name : engine.sceneNames()) std::printf("%s\n", name.c_str());
+        for (auto& name : engine.sceneNames())
+            if (offered(name)) std::printf("%s\n", name.c_str());
         return 0;
     }
     if (opts->listNotifications) {
@@ -167,7 +174,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string first = opts->scene.empty() ? game::kFirstScene : opts->scene;
-    if (!engine.hasScene(first)) {
+    if (!engine.hasScene(first) || !offered(first)) {
         std::fprintf(stderr, "zestoria: no scene named '%s' (see --list-scenes)\n", first.c_str());
         return 2;
     }
@@ -217,7 +224,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     game::createLongLivedObjects(engine);
-    engine.loadScene(first);
+    static_cast<void>(engine.loadScene(first));  // checked above
 
     Frames frames{engine, backend, headless};
     int status = 0;
@@ -228,10 +235,16 @@ int main(int argc, char** argv) {
     bool closed = status < 0;
     if (closed) status = 0;
     bool shotTaken = opts->solve;  // --solve took its picture before the win press
+    constexpr int kMaxPictureWait = 10;  // frames a picture waits for a scene that has run
+    int pictureWait = 0;
     for (int frame = 1; !closed && status == 0 && (opts->frames < 0 || frame <= opts->frames); ++frame) {
         bool last = frame == opts->frames;
         std::string shot = last && !opts->solve ? opts->screenshot : "";
         if (!frames.run(nullptr, shot)) break;
+        if (!shot.empty() && !frames.shown && pictureWait++ < kMaxPictureWait) {
+            ++opts->frames;
+            continue;
+        }
         if (!shot.empty() && !frames.pictureSaved) {
             std::fprintf(stderr, "zestoria: could not write %s\n", shot.c_str());
             status = 1;

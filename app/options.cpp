@@ -31,6 +31,7 @@ const char* usageText() {
            "  --ads MODE          house (the default), nofill or off (the default headless)\n"
            "  --list-notifications\n"
            "                      print the reminders scheduled in the data directory and exit\n"
+           "  --developer         also list and open the developers' scenes (sandbox, template)\n"
            "  --help              show this text\n";
 }
 
@@ -94,6 +95,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--list-notifications") {
             o.listNotifications = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

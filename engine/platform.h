@@ -1,8 +1,10 @@
 // The few things that differ between desktop and phone. Implemented once, in
 // engine/backend/sdl2/platform_sdl.cpp (SDL's file layer, pref path and URL opener) and
-// engine/backend/os_file.cpp (the one place that calls the OS file layer: fsync, rename, link).
+// engine/backend/os_file.cpp (the one place that calls the OS file layer: fsync, rename, link,
+// and that touches the process's file descriptors).
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,5 +52,10 @@ std::string plainFileProblem(const std::string& path, std::size_t maxBytes);
 std::vector<std::string> listDir(const std::string& dir);
 bool removeFile(const std::string& path);
 bool makeDirs(const std::string& dir);
+
+// Runs fn with the process's standard error sent nowhere, and puts it back after. For
+// libraries that print their own diagnostics there (the sound system on a machine without
+// a sound card), where the game says what matters in its own words.
+void withStderrSilenced(const std::function<void()>& fn);
 
 }  // namespace eng::platform

@@ -76,7 +76,9 @@ TEST(Options, BadOptionsAndValuesAreRefused) {
         std::string err;
         auto o = app::parseOptions(c.args, err);
         EXPECT_EQ(o.has_value(), c.ok) << testing::PrintToString(c.args);
-        if (!c.ok) EXPECT_FALSE(err.empty());
+        if (!c.ok) {
+            EXPECT_FALSE(err.empty());
+        }
     }
     std::string err;
     auto shot = app::parseOptions({"--screenshot", "a.png"}, err);
@@ -128,7 +130,9 @@ TEST(Program, EachWayOutGivesItsStatus) {
          }) {
         Result r = runProgram(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
-        if (c.status != 0) EXPECT_NE(r.out.find("zestoria: "), std::string::npos) << c.args << "\n" << r.out;
+        if (c.status != 0) {
+            EXPECT_NE(r.out.find("zestoria: "), std::string::npos) << c.args << "\n" << r.out;
+        }
     }
     harness::removeTree(dir);
 }
@@ -153,10 +157,31 @@ TEST(Program, ListingTheRemindersMakesNoDirectory) {
     harness::removeTree(home);
 }
 
-TEST(Program, ListsItsScenes) {
+TEST(Program, ListsItsScenesAndTheSandboxOnlyForDevelopers) {
     Result r = runProgram("--list-scenes");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("SceneSandbox"), std::string::npos);
+    EXPECT_NE(r.out.find("SceneMenu\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("GS100\n"), std::string::npos) << r.out;
+    for (const char* scene : {"SceneSandbox", "GSTemplate"}) {
+        EXPECT_EQ(r.out.find(scene), std::string::npos) << r.out;
+        EXPECT_EQ(runProgram(std::string("--headless --frames 2 --scene ") + scene).status, 2) << scene;
+    }
+
+    Result dev = runProgram("--list-scenes --developer");
+    EXPECT_NE(dev.out.find("SceneSandbox\n"), std::string::npos) << dev.out;
+    EXPECT_NE(dev.out.find("GSTemplate\n"), std::string::npos) << dev.out;
+    EXPECT_EQ(runProgram("--headless --frames 2 --developer --scene SceneSandbox").status, 0);
+}
+
+TEST(Program, WithoutASoundDeviceSaysSoInOneLineOfItsOwn) {
+    // A window on SDL's dummy video driver, sound through ALSA asked for a card that no
+    // machine has: the sound system's own complaints stay out of the terminal.
+    std::string dir = harness::makeTempDir();
+    Result r = runProgram("--frames 3 --ads off --data-dir " + dir,
+                          "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=zestoria_no_such_card ");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "No audio device; the game plays silently.\n");
+    harness::removeTree(dir);
 }
 
 TEST(Program, ListsTheRemindersOfItsDataDirectory) {

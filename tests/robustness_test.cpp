@@ -73,7 +73,9 @@ TEST_P(RandomInput, SurvivesRandomPlay) {
         home = run.engine().sceneName();
     };
     enter();
-    if (game::levelOfScene(scene)) ASSERT_EQ(home, scene);
+    if (game::levelOfScene(scene)) {
+        ASSERT_EQ(home, scene);
+    }
     eng::Random dice(seed * 7919);
     eng::Vec2 out = run.engine().viewport().output;
     auto anywhere = [&] { return eng::Vec2{dice.range(0.f, out.x), dice.range(0.f, out.y)}; };
@@ -160,7 +162,9 @@ TEST(SceneChurn, LoadingEveryScenesManyTimesLeaksNothing) {
     long after = residentKiB();
     // (AddressSanitizer keeps freed memory in quarantine, so there LeakSanitizer's report at
     // exit stands in for this check.)
-    if (before > 0 && !kSanitized) EXPECT_LT(after - before, 4096) << "KiB grown over 20 rounds of every scene";
+    if (before > 0 && !kSanitized) {
+        EXPECT_LT(after - before, 4096) << "KiB grown over 20 rounds of every scene";
+    }
     for (const std::string& scene : scenes) {
         chooseLevelFor(scene);
         std::vector<Counts> seen;

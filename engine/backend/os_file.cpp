@@ -1,6 +1,7 @@
 // The one place that talks to the OS file layer directly (POSIX: Linux desktop and
-// Android's bionic alike): files in the player's data directory, and the check that an
-// asset path names a plain file before SDL opens it.
+// Android's bionic alike): files in the player's data directory, the check that an asset
+// path names a plain file before SDL opens it, and the standard error of libraries that
+// print there.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -189,6 +190,20 @@ bool makeDirs(const std::string& dir) {
         ::mkdir(dir.substr(0, i).c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
     return isDir(dir);
+}
+
+void withStderrSilenced(const std::function<void()>& fn) {
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    bool redirected = saved >= 0 && null >= 0 && ::dup2(null, STDERR_FILENO) >= 0;
+    if (null >= 0) ::close(null);
+    fn();
+    if (redirected) {
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+    }
+    if (saved >= 0) ::close(saved);
 }
 
 }  // namespace eng::platform

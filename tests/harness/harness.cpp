@@ -86,8 +86,7 @@ void Run::load(const std::string& scene) {
         game::createLongLivedObjects(*mEngine);
         mLongLivedMade = true;
     }
-    if (!mEngine->hasScene(scene)) ADD_FAILURE() << "no scene named " << scene;
-    mEngine->loadScene(scene);
+    if (!mEngine->loadScene(scene)) ADD_FAILURE() << "no scene named " << scene;
 }
 
 void Run::step(const std::vector<eng::PointerEvent>& events) {

@@ -26,7 +26,7 @@ namespace harness {
 struct RunOptions {
     uint64_t seed = 1;
     bool longLived = true;     // create the long-lived objects before the first scene
-    std::string dataDir;       // empty: a fresh temporary directory
+    std::string dataDir = {};  // empty: a fresh temporary directory
     float frameSeconds = 1.f / 60.f;
 };
 
