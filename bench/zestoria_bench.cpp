@@ -236,13 +236,6 @@ void walkthroughBaseline(benchmark::State& state) {
     state.counters["sim_seconds"] = double(frames) * kFrameSeconds;
 }
 
-<<<<<<< HEAD
-}  // namespace
-
-void registerScalingBenchmarks();  // bench/scaling_bench.cpp
-
-namespace {
-=======
 // ---- the grid walkthroughs' searches
 
 // The sliding picture as level 28 shuffles it with each seed, read off its tiles.
@@ -348,7 +341,12 @@ void registerSolvers() {
         });
     });
 }
->>>>>>> lvE
+
+}  // namespace
+
+void registerScalingBenchmarks();  // bench/scaling_bench.cpp
+
+namespace {
 
 void registerAll() {
     registerScalingBenchmarks();

@@ -161,7 +161,7 @@ struct BrickAt {
 const std::vector<BrickAt> kBricks{{12, 2, true},  {11, 2, false}, {26, 3, true}, {3, 3, true},  {10, 2, false},
                                    {2, 3, false},  {24, 2, true},  {29, 2, false}, {21, 2, true}, {1, 2, false}};
 
-eng::GameObject& brick(eng::Engine& e, eng::GameObject& board, GS52* gs, int i, const BrickAt& b) {
+eng::GameObject& brick(eng::Engine& e, eng::GameObject& board, int i, const BrickAt& b) {
     const float run = float(b.length - 1) * kCell / 2;
     eng::Vec2 offer = b.across ? eng::Vec2{-run, 0} : eng::Vec2{0, run};
     eng::Vec2 size = b.across ? eng::Vec2{b.length * kCell, kCell} : eng::Vec2{kCell, b.length * kCell};
@@ -183,7 +183,7 @@ void build(eng::Engine& e) {
     gs->arrMa.assign(kSide * kSide, 0);
     eng::GameObject& board = widgets::picture(e, nullptr, "board", kBoardAt, {kSide * kCell + 40, kSide * kCell + 40}, "i/52_tray");
     board.setLocalScale({kBoardScale, kBoardScale});
-    for (size_t i = 0; i < kBricks.size(); ++i) gs->arrBrick.push_back(brick(e, board, gs, int(i), kBricks[i]).get<GS52Brick>());
+    for (size_t i = 0; i < kBricks.size(); ++i) gs->arrBrick.push_back(brick(e, board, int(i), kBricks[i]).get<GS52Brick>());
     widgets::picture(e, &board, "exit", {kSide * kCell / 2 + 70, returnPoint(kExit, kSide).y}, {100, 80}, "i/52_exit");
     gs->mWin = &widgets::button(e, nullptr, level::kWin, {600, -200}, {220, 220}, "emoji:⭐");
     gs->mWin->get<eng::Button>()->bind(gs, &GS52::btnWin);
