@@ -27,8 +27,9 @@
 
 namespace {
 
-// The board: 5 columns by 5 rows of 160-unit squares, centred at (0, -80): y -480..320.
-const knight::Board kBoard{5, 5, 160, {0, -80}, "i/100_frame"};
+// The board: 5 columns by 5 rows of 148-unit squares, centred at (0, -20): y -390..350,
+// clear of the header above and the banner below.
+const knight::Board kBoard{5, 5, 148, {0, -20}, "i/100_frame"};
 
 // ---- scripts
 
