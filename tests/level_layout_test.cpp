@@ -14,9 +14,10 @@ namespace {
 
 class LevelLayout : public ::testing::TestWithParam<std::string> {};
 
-bool inHeader(const eng::GameObject& o) {
+// The header's own buttons, and the ads' (drawn over every level).
+bool notTheLevels(const eng::GameObject& o) {
     for (const eng::GameObject* p = &o; p; p = p->parent())
-        if (p->name.rfind("header.", 0) == 0) return true;
+        if (p->name.rfind("header.", 0) == 0 || p->name.rfind("ads.", 0) == 0) return true;
     return false;
 }
 
@@ -34,7 +35,7 @@ TEST_P(LevelLayout, ButtonsClearOfHeaderAndBanner) {
     auto probe = [&](const char* where, float x, float y) {
         eng::Vec2 screen = v.origin + eng::Vec2{x + 960, y + 540} * v.pixelsPerCanvasUnit;
         const eng::GameObject* o = e.hitTest(screen);
-        if (o && o->get<eng::Button>() && !inHeader(*o)) under.insert(std::string(where) + ": " + o->name);
+        if (o && o->get<eng::Button>() && !notTheLevels(*o)) under.insert(std::string(where) + ": " + o->name);
     };
     const eng::Vec2 lo = widgets::kBannerCentre - widgets::kBannerSize * 0.5f;
     const eng::Vec2 hi = widgets::kBannerCentre + widgets::kBannerSize * 0.5f;
