@@ -204,13 +204,15 @@ void build(eng::Engine& e) {
                                     .levelClip0 = true});
 }
 
-// ---- walkthrough: tap the bomb until the fuse has burnt down, then press the win object.
+// ---- walkthrough: tap the bomb until the fuse has burnt down, let the blast clear as a
+//      player would, then press the win object.
 void solve(level::Player& p) {
     for (int k = 0; k < 50 && p.obj("bomb").activeSelf(); ++k) {
         p.tap("bomb");
         p.frames(6);
     }
     p.until([&] { return p.obj("btn.win").activeInHierarchy(); }, 1);
+    p.seconds(1.2f);
     p.tap("btn.win");
 }
 
