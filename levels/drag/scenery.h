@@ -1,0 +1,27 @@
+// World-space pieces the physics levels build their rooms from: a sprite at a world point
+// and a static box of scenery (floors, walls, ceilings), both in world units.
+#pragma once
+#include <string>
+
+#include "engine/engine.h"
+
+namespace drag {
+
+// A sprite of the given world size at a point (local to parent, world at the top level).
+inline eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size,
+                               const std::string& s, eng::GameObject* parent = nullptr) {
+    eng::GameObject& o = e.create(name, parent);
+    o.setLocalPosition({at});
+    o.add<eng::SpriteRenderer>(s, size);
+    return o;
+}
+
+// Static scenery: a box collider with no body, centred at a world point.
+inline eng::GameObject& solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
+    eng::GameObject& o = e.create(name);
+    o.setPosition({at});
+    o.add<eng::BoxCollider>(size);
+    return o;
+}
+
+}  // namespace drag
