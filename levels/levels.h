@@ -20,6 +20,7 @@ extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
 extern const level::Definition gs21;   // tap/gs21.cpp    emoji chain
 extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
+extern const level::Definition gs23;   // drag/gs23.cpp   the moon goes down
 extern const level::Definition gs24;   // drag/gs24.cpp   the concrete mixer
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
 extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
