@@ -23,6 +23,7 @@ extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
 extern const level::Definition gs23;   // drag/gs23.cpp   the moon goes down
 extern const level::Definition gs24;   // drag/gs24.cpp   the concrete mixer
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
+extern const level::Definition gs27;   // drag/gs27.cpp   pumping the balloon
 extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs32;   // drag/gs32.cpp   the pin and the balloons
