@@ -92,7 +92,7 @@ const std::vector<const Definition*>& all() {
         &levels::gs1, &levels::gs2, &levels::gs3, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs9,
         &levels::gs10, &levels::gs11, &levels::gs12, &levels::gs13, &levels::gs14, &levels::gs18,
         &levels::gs21, &levels::gs22, &levels::gs23, &levels::gs24, &levels::gs26, &levels::gs27, &levels::gs29, &levels::gs30,
-        &levels::gs32, &levels::gs33, &levels::gs34, &levels::gs36, &levels::gs39, &levels::gs42, &levels::gs43, &levels::gs44,
+        &levels::gs31, &levels::gs32, &levels::gs33, &levels::gs34, &levels::gs36, &levels::gs39, &levels::gs42, &levels::gs43, &levels::gs44,
         &levels::gs45, &levels::gs46, &levels::gs47, &levels::gs48, &levels::gs50, &levels::gs51,
         &levels::gs100,
     };

@@ -26,6 +26,7 @@ extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
 extern const level::Definition gs27;   // drag/gs27.cpp   pumping the balloon
 extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
+extern const level::Definition gs31;   // drag/gs31.cpp   the straw and the strawberry juice
 extern const level::Definition gs32;   // drag/gs32.cpp   the pin and the balloons
 extern const level::Definition gs33;   // drag/gs33.cpp   the plunger
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
