@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/control_games.h"
@@ -66,22 +67,31 @@ TEST(Gs32Level, TheFirstPressFreesThePinAndTheDrawingFalls) {
 }
 
 // Draggable, the pin chases a point up and left of the finger; let go, it is put right
-// under the finger at z = 0 and falls.
+// under the finger at z = 0 and falls. Let go over the floor, inside it, or up in the
+// header's bar, it ends up lying on the floor in the room.
 TEST(Gs32Level, ReleasedThePinLandsUnderTheFinger) {
-    Gs32 level;
-    level.run.tap("pin");
-    level.run.seconds(3.2f);
-    level.run.press("pin");
-    level.pointerTo({4, -0.5f}, 40);
-    EXPECT_NEAR(level.pin().position().x, 2, 0.5f);
-    EXPECT_NEAR(level.pin().position().y, 0.5f, 0.5f);
-    EXPECT_EQ(level.pinBody().gravityScale(), 0);
-    level.run.release();
-    eng::Vec2 finger = level.run.engine().screenToWorld(level.run.screenOfWorld({4, -0.5f}));
-    EXPECT_NEAR(level.pin().position().x, finger.x, 0.05f);
-    EXPECT_NEAR(level.pin().position().y, finger.y, 0.05f);
-    EXPECT_EQ(level.pin().position().z, 0);
-    EXPECT_EQ(level.pinBody().gravityScale(), 1);
+    const eng::Vec2 lettingGo[] = {{4, -0.5f}, {-5, -4.6f}, {0, 5.3f}, {-9.5f, 0}};
+    for (eng::Vec2 at : lettingGo) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        Gs32 level;
+        level.run.tap("pin");
+        level.run.seconds(3.2f);
+        level.run.press("pin");
+        level.pointerTo({4, -0.5f}, 40);
+        EXPECT_NEAR(level.pin().position().x, 2, 0.5f);
+        EXPECT_NEAR(level.pin().position().y, 0.5f, 0.5f);
+        EXPECT_EQ(level.pinBody().gravityScale(), 0);
+        level.pointerTo(at, 1);
+        level.run.release();
+        eng::Vec2 finger = level.run.engine().screenToWorld(level.run.screenOfWorld(at));
+        EXPECT_NEAR(level.pin().position().x, finger.x, 0.05f);
+        EXPECT_NEAR(level.pin().position().y, finger.y, 0.05f);
+        EXPECT_EQ(level.pin().position().z, 0);
+        EXPECT_EQ(level.pinBody().gravityScale(), 1);
+        level.run.seconds(2);
+        EXPECT_NEAR(level.pin().position().y, -1.52f, 0.05f) << "on the floor";
+        EXPECT_LT(std::abs(level.pin().position().x), 9.6f);
+    }
 }
 
 // Balloons 1 to 3 take the hidden star along; it cannot be pressed yet. The fourth shows it

@@ -148,9 +148,7 @@ eng::GameObject& present(eng::Engine& e) {
 void build(eng::Engine& e) {
     level::build(e, bangClip, puffClip, eng::Color::rgb(0x7cc6f0));
     drag::sprite(e, "yard", {0, 0}, {19.2f, 10.8f}, "i/27_yard");
-    drag::solid(e, "ground", {0, kGroundTop - 5}, {40, 10});
-    drag::solid(e, "wall.left", {-13.6f, 0}, {8, 40});
-    drag::solid(e, "wall.right", {13.6f, 0}, {8, 40});
+    drag::floorAndWalls(e, kGroundTop);
 
     eng::GameObject& handle = drag::sprite(e, "handle", {kPumpAt.x, 1.7f}, {1.8f, 3.0f}, "i/27_handle");
     handle.add<eng::BoxCollider>(eng::Vec2{1.8f, 0.6f})->offset = {0, 1.24f};   // the grip

@@ -167,9 +167,7 @@ constexpr BalloonLook kBalloons[] = {{{-7.0f, 1.3f}, pal::red},
 
 void room(eng::Engine& e) {
     drag::sprite(e, "room", {0, 0}, {19.2f, 10.8f}, "i/32_room");
-    drag::solid(e, "ground", {0, kFloorTop - 5}, {40, 10});
-    drag::solid(e, "wall.left", {-13.6f, 0}, {8, 40});
-    drag::solid(e, "wall.right", {13.6f, 0}, {8, 40});
+    drag::floorAndWalls(e, kFloorTop);
     drag::solid(e, "ceiling", {0, 7.9f}, {40, 8});   // from just under the header's bar up
 }
 

@@ -138,9 +138,7 @@ constexpr eng::Vec2 kPlungerSize{1.0f, 2.6f};
 void build(eng::Engine& e) {
     level::build(e, plungeClip, nullptr, eng::Color::rgb(0xd7eef2));
     drag::sprite(e, "bathroom", {0, 0}, {19.2f, 10.8f}, "i/33_bathroom");
-    drag::solid(e, "ground", {0, kFloorTop - 5}, {40, 10});
-    drag::solid(e, "wall.left", {-13.6f, 0}, {8, 40});
-    drag::solid(e, "wall.right", {13.6f, 0}, {8, 40});
+    drag::floorAndWalls(e, kFloorTop);
 
     drag::sprite(e, "toilet", kToiletAt, kToiletSize, "i/33_toilet");
     // The bowl's one collider, on the x = 0 axis below (0, 2), from the floor up to the murky
