@@ -26,11 +26,12 @@ const char* usageText() {
            "                      (with --solve: of the frame just before the win press)\n"
            "  --seed N            seed the random source\n"
            "  --data-dir DIR      keep progress in DIR\n"
-           "  --window WxH        window size in pixels\n"
+           "  --window WxH        window size in pixels (headless: the picture's size)\n"
            "  --fullscreen        start fullscreen (F11 toggles)\n"
            "  --ads MODE          house (the default), nofill or off (the default headless)\n"
            "  --list-notifications\n"
            "                      print the reminders scheduled in the data directory and exit\n"
+           "  --developer         also list and open the developers' scenes (sandbox, template)\n"
            "  --help              show this text\n";
 }
 
@@ -39,7 +40,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
                 return false;
             }
@@ -94,6 +95,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--list-notifications") {
             o.listNotifications = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

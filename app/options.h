@@ -28,6 +28,7 @@ struct Options {
     // runs and pictures show only what they ask for).
     std::optional<AdsMode> ads;
     bool listNotifications = false;  // --list-notifications
+    bool developer = false;     // --developer: the developers' scenes (sandbox, template) too
 
     AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Off : AdsMode::House); }
 };

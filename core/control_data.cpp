@@ -99,10 +99,19 @@ int ControlData::levelOfScene(int scene) {
     return 0;
 }
 
-void ControlData::sendSceneGames() {
-    int scene = sceneOfLevel(ControlGames::mLevel);
-    if (scene == 0) return;  // callers keep the level in 1..52
-    eng::engine().loadScene("GS" + std::to_string(scene));
+std::string ControlData::sceneNameOfLevel(int level) {
+    int scene = sceneOfLevel(level);
+    return scene == 0 ? "" : "GS" + std::to_string(scene);
+}
+
+bool ControlData::hasSceneOfLevel(int level) {
+    std::string name = sceneNameOfLevel(level);
+    return !name.empty() && eng::engine().hasScene(name);
+}
+
+bool ControlData::sendSceneGames() {
+    std::string name = sceneNameOfLevel(ControlGames::mLevel);
+    return !name.empty() && eng::engine().loadScene(name);  // callers keep the level in 1..52
 }
 
 void ControlData::getHintAmount() { mHintAmount = eng::settings().getInt(ControlGames::TEXT_HINT_AMOUNT, 0); }

@@ -3,6 +3,7 @@
 // current level's scene. Every member is static.
 #pragma once
 #include <array>
+#include <string>
 
 // The music and sound switches, 1 on and 0 off, both 1 at start. The global audio player
 // owns them (it derives from this: ControlAudio::inMusic, ControlAudio::inSound); they sit
@@ -35,7 +36,10 @@ public:
     static void setLevelStatusSkip(int inL);
     static void setLevelStatusHint(int inL);
     static void setLevelUnlock(int inL);
-    static void sendSceneGames();
+    // Loads the current level's scene. False when it cannot be loaded (the level is out of
+    // range, or the engine has no such scene): nothing has changed, and the caller puts back
+    // what it changed for the load.
+    static bool sendSceneGames();
     static void getHintAmount();
     static void setHintAmount();
     static void getSkipAmount();
@@ -44,4 +48,8 @@ public:
     // Scene number of a level number, or 0 outside 1..52; and back (0 for no level).
     static int sceneOfLevel(int level);
     static int levelOfScene(int scene);
+    // "GS" and the scene number of a level number, or "" outside 1..52.
+    static std::string sceneNameOfLevel(int level);
+    // True when the engine has the level's scene, so that a way out to it can be taken.
+    static bool hasSceneOfLevel(int level);
 };

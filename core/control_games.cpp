@@ -52,4 +52,5 @@ void ControlGames::bornEffectWin() {
 
 void ControlGames::stopEffectWin() { cancelInvoke(); }
 
-void ControlGames::sendScene() { eng::engine().loadScene("SceneMenu"); }
+// A build without the menu stays in the level (the engine says so in its log).
+void ControlGames::sendScene() { static_cast<void>(eng::engine().loadScene("SceneMenu")); }

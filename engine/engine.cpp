@@ -41,13 +41,14 @@ std::vector<std::string> Engine::sceneNames() const {
     return out;
 }
 
-void Engine::loadScene(const std::string& name) {
+bool Engine::loadScene(const std::string& name) {
     if (!hasScene(name)) {
         logLine("Scene \"" + name + "\" does not exist; staying in \"" + mSceneName + "\".");
-        return;
+        return false;
     }
     if (mInFrame) mPendingScene = name;
     else doLoadScene(name);
+    return true;
 }
 
 void Engine::doLoadScene(const std::string& name) {
@@ -57,6 +58,7 @@ void Engine::doLoadScene(const std::string& name) {
         if (!r->survivesSceneLoads()) r->destroy();
     freeRemoved();
     mSceneName = name;
+    mFramesInScene = 0;
     mPressedId = mPressedButtonId = 0;
     mScenes[name](*this);
     // Wake in creation order: the builder's objects are all there before any awake runs.
@@ -234,6 +236,7 @@ void Engine::frame(float realDt, const std::vector<PointerEvent>& events) {
         }
     }
     runDueCalls();
+    ++mFramesInScene;
     endOfFrame();
     mInFrame = false;
 }

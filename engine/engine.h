@@ -82,12 +82,20 @@ public:
 
     // ---- scenes
     void registerScene(const std::string& name, SceneBuilder build);
+    // Forgets a scene, as in a build without it (the scene now loaded stays).
+    void unregisterScene(const std::string& name) { mScenes.erase(name); }
     bool hasScene(const std::string& name) const;
     std::vector<std::string> sceneNames() const;
-    // Replaces the scene after the current frame (at once when no frame is running).
-    // An unknown name logs one line and keeps the current scene.
-    void loadScene(const std::string& name);
+    // Replaces the scene after the current frame (at once when no frame is running) and
+    // answers true. An unknown name logs one line, keeps the current scene (and any load
+    // already requested) and answers false, so that the caller can put back what it changed
+    // for the scene it meant to go to.
+    [[nodiscard]] bool loadScene(const std::string& name);
     const std::string& sceneName() const { return mSceneName; }
+    // True once the scene now loaded has run a whole frame (its starts and frame steps). A
+    // scene loaded at the end of a frame has not: drawn then, it would show its objects as
+    // built, before their starts (the menu without its level buttons).
+    bool sceneHasRun() const { return mFramesInScene > 0; }
 
     // ---- objects
     // Objects made by a scene builder wake when the builder is done; objects made later
@@ -182,6 +190,7 @@ private:
 
     std::map<std::string, SceneBuilder> mScenes;
     std::string mSceneName, mPendingScene;
+    uint64_t mFramesInScene = 0;
     bool mInFrame = false;
     std::vector<std::unique_ptr<GameObject>> mObjects;   // creation order
     std::vector<GameObject*> mRoots;

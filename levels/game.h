@@ -16,6 +16,11 @@ void registerScenes(eng::Engine& e);
 // The names registerScenes registers, without making anything.
 std::vector<std::string> sceneNames();
 
+// Scenes for developers only (the sandbox, the template level): registered like the rest,
+// so tests reach them, but a player's command line neither lists nor opens them
+// (zestoria --developer does).
+bool isDeveloperScene(const std::string& name);
+
 // The level number a scene name plays ("GS29" → 27), or 0 for scenes that are not levels.
 int levelOfScene(const std::string& sceneName);
 

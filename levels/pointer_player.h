@@ -35,9 +35,9 @@ protected:
     virtual void step(const std::vector<eng::PointerEvent>& events) = 0;
     virtual float frameSeconds() const = 0;
     // A press on `name` would land on `hit` (nullptr: nothing) instead.
-    virtual void missed(const std::string& name, const eng::GameObject* hit) {}
+    virtual void missed(const std::string& /*name*/, const eng::GameObject* /*hit*/) {}
     // About to press at this point, over this object (nullptr: nothing).
-    virtual void pressing(eng::Vec2 screen, const eng::GameObject* hit) {}
+    virtual void pressing(eng::Vec2 /*screen*/, const eng::GameObject* /*hit*/) {}
 
     eng::Vec2 mPointer;
 };

@@ -40,7 +40,7 @@ public:
     virtual void showRewarded() = 0;
     // Called once a frame by the advertising manager with real seconds (loads take a
     // while; screens count down on real time, whatever the game's time scale).
-    virtual void update(float realSeconds) {}
+    virtual void update(float /*realSeconds*/) {}
     // Asking to show something that is not loaded does nothing; no call ever fails loudly.
 };
 

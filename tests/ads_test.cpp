@@ -265,6 +265,35 @@ TEST_F(HouseAdsTest, TheRewardedVideoPaysOnlyWhenItsCountdownEnds) {
     EXPECT_TRUE(m->isHaveReward()) << "but closed all the same, so the next one loaded";
 }
 
+TEST_F(HouseAdsTest, TheRewardedVideoIsAMovingClipWithItsSoundTrackUnderTheSoundSwitch) {
+    run.seconds(1.6f);
+    for (int sound : {1, 0}) {
+        SCOPED_TRACE(sound);
+        AudioSwitches::inSound = sound;
+        run.audio().clear();
+        ASSERT_TRUE(m->showRewardAdsVideo());
+        run.frames(1);
+        auto heard = run.audio().audiblePlays();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "ads_video"), sound);
+        // The lemon moves frame to frame: up and down on the trampoline, then over to the crates.
+        std::vector<eng::Vec2> path;
+        for (int i = 0; i < 30; ++i) {
+            run.seconds(0.2f);
+            path.push_back(run.obj("ads.video.lemon").anchoredPosition());
+        }
+        auto [low, high] = std::minmax_element(path.begin(), path.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.y < b.y; });
+        EXPECT_GT(high->y - low->y, 60.f);
+        EXPECT_GT(path.back().x - path.front().x, 300.f) << "it ends on the crates";
+        EXPECT_TRUE(active("ads.video.star2"));
+        EXPECT_EQ(run.comp<eng::Text>("ads.video.caption").text, "Solved!");
+        run.tap("ads.video.close");
+        EXPECT_TRUE(run.audio().events.back().kind == eng::RecordingAudioDevice::Event::Stop) << "the sound stops with it";
+        run.seconds(1.6f);
+        ASSERT_TRUE(m->isHaveReward());
+    }
+    AudioSwitches::inSound = 1;
+}
+
 TEST_F(HouseAdsTest, TheInterstitialBlocksThePlayerUntilItsCountdownLetsHimClose) {
     run.seconds(1.6f);
     m->showFullAds();
@@ -341,7 +370,7 @@ TEST_F(HouseAdsTest, ItsScreensNameOnlySpritesThatExist) {
     ASSERT_TRUE(run.savePicture(run.dataDir() + "/video.png"));
     for (const std::string& s : eng::namedSprites())
         EXPECT_TRUE(eng::spriteInfo(s).exists) << s << ": " << eng::spriteInfo(s).error;
-    for (const char* s : {"ads/house_banner", "ads/house_full", "ads/house_video", "ui/btn_close"})
+    for (const char* s : {"ads/house_banner", "ads/house_full", "ads/video_scene", "ads/video_lemon", "ui/btn_close"})
         EXPECT_NE(std::find(eng::namedSprites().begin(), eng::namedSprites().end(), s), eng::namedSprites().end())
             << s;
 }

@@ -128,25 +128,48 @@ TEST_F(EngineTest, LoadingASceneReplacesItAfterTheFrameAndKeepsSurvivors) {
         en.create("old");
         en.create("keeper").surviveSceneLoads();
     });
-    struct Loader : Component {
-        void update() override {
-            gameObject().owner().loadScene("Second");
-            ranAfterLoadRequest = gameObject().owner().find("old") != nullptr;
-        }
-        bool ranAfterLoadRequest = false;
+    // What the loader saw lives outside it: the load frees the loader with its scene.
+    struct Seen {
+        bool oldAfterRequest = false, accepted = false;
     };
-    auto* loader = e.find("old")->add<Loader>();
+    struct Loader : Component {
+        Seen* seen = nullptr;
+        void update() override {
+            seen->accepted = gameObject().owner().loadScene("Second");
+            seen->oldAfterRequest = gameObject().owner().find("old") != nullptr;
+        }
+    };
+    Seen seen;
+    e.find("old")->add<Loader>()->seen = &seen;
     run.frames(1);
-    EXPECT_TRUE(loader->ranAfterLoadRequest) << "the scene must only change at the end of the frame";
+    EXPECT_TRUE(seen.oldAfterRequest) << "the scene must only change at the end of the frame";
+    EXPECT_TRUE(seen.accepted);
     EXPECT_EQ(e.sceneName(), "Second");
     EXPECT_EQ(e.find("old"), nullptr);
     EXPECT_NE(e.find("keeper"), nullptr);
     EXPECT_NE(e.find("fresh"), nullptr);
 }
 
+TEST_F(EngineTest, ASceneLoadedAtTheEndOfAFrameHasRunOnlyAfterTheNextFrame) {
+    e.registerScene("Second", [](Engine& en) { en.create("fresh"); });
+    scene("First", [](Engine& en) { en.create("old"); });
+    EXPECT_FALSE(e.sceneHasRun()) << "built, not yet started";
+    run.frames(1);
+    EXPECT_TRUE(e.sceneHasRun());
+    struct Loader : Component {
+        void update() override { static_cast<void>(gameObject().owner().loadScene("Second")); }
+    };
+    e.find("old")->add<Loader>();
+    run.frames(1);
+    EXPECT_EQ(e.sceneName(), "Second");
+    EXPECT_FALSE(e.sceneHasRun()) << "drawn now, it would show the scene before its starts";
+    run.frames(1);
+    EXPECT_TRUE(e.sceneHasRun());
+}
+
 TEST_F(EngineTest, AnUnknownSceneLogsOneLineAndKeepsTheCurrentScene) {
     scene("T", [&](Engine& en) { en.create("still-here"); });
-    e.loadScene("GS999");
+    EXPECT_FALSE(e.loadScene("GS999"));
     run.frames(1);
     EXPECT_EQ(e.sceneName(), "T");
     EXPECT_NE(e.find("still-here"), nullptr);

@@ -2,6 +2,9 @@
 // skips, rewarded videos, the notice, the rate screen and the modal panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/control_data.h"
 #include "core/control_games.h"
 #include "engine/settings.h"
@@ -18,13 +21,15 @@ using CG = ControlGames;
 
 // A run whose advertising manager (one of the long-lived objects) drives a recording
 // provider, with every level scene played by the test level, stub menu and rate screens,
-// and a record of every scene built. The run uninstalls the provider when it ends.
+// and a record of every scene built. The run uninstalls the provider when it ends. Scenes
+// named in missing are left out of the build.
 struct Game {
     ads::FakeAdsProvider fake;
     harness::Run run;
     std::vector<std::string> loads;
+    std::vector<std::string> missing;
 
-    explicit Game(int level = 4) {
+    explicit Game(int level = 4, std::vector<std::string> without = {}) : missing(std::move(without)) {
         ads::setProvider(&fake);
         for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) track(harness::sceneOfLevel(l), harness::buildTestLevel);
         auto stub = [](eng::Engine& e) { e.create("camera").add<eng::Camera>(); };
@@ -33,15 +38,19 @@ struct Game {
         play(level);
     }
     void track(const std::string& name, eng::SceneBuilder build) {
+        if (std::find(missing.begin(), missing.end(), name) != missing.end()) {
+            run.engine().unregisterScene(name);
+            return;
+        }
         run.engine().registerScene(name, [this, name, build](eng::Engine& e) {
             loads.push_back(name);
             build(e);
         });
     }
-    // Loads the level's scene and runs its first frame (the starts).
-    void play(int level) {
+    // Loads the level's scene (or another) and runs its first frame (the starts).
+    void play(int level, const std::string& scene = "") {
         CG::mLevel = level;
-        run.load(harness::sceneOfLevel(level));
+        run.load(scene.empty() ? harness::sceneOfLevel(level) : scene);
         run.frames(1);
         fake.interstitialLoaded = true;
     }
@@ -168,7 +177,12 @@ TEST(Header, NextOnTheLastLevelPlaysItAgain) {
 TEST(Header, ALossReplaysTheLevelThreeSecondsLater) {
     Game g(9);
     uint64_t first = g.run.obj("GameHeader").id();
+    EXPECT_FALSE(g.shown("header.lost"));
+    g.run.audio().clear();
     g.run.tap("level.lose");
+    EXPECT_TRUE(g.shown("header.lost")) << "the try-again look, at once";
+    EXPECT_EQ(g.run.topAt("header.back"), "header.back") << "the bar stays at hand";
+    EXPECT_TRUE(g.run.audio().audiblePlays().empty()) << "the look is silent";
     g.run.seconds(1.5f);
     size_t pending = g.run.engine().pendingCalls();
     g.run.seconds(1.4f);
@@ -204,6 +218,141 @@ TEST(Header, BackAndReplayShowAnAdAndLeaveAfterAFifthOfASecond) {
         g.run.seconds(0.1f);
         EXPECT_EQ(g.loads, (Names{"GS29", c.scene}));
     }
+}
+
+// Every way out of a level onto a scene that cannot be loaded. The player stays where they
+// were (on the panel they pressed in, no ad cover, the time scale as it was), the level
+// number is the one on screen, one line says so, nothing is stored and no interstitial
+// shows; a win afterwards is recorded for the level on screen.
+TEST(Header, AWayOutOntoASceneThatCannotLoadLeavesThePlayerWhereTheyWere) {
+    struct Case {
+        const char* way;
+        int level;                           // on screen
+        Names missing;
+        std::function<void(Game&)> before;   // up to the press
+        std::function<void(Game&)> press;
+        Names panels;                        // open afterwards
+        float scale;
+        const char* line;
+        int skips;                           // the stored allowance afterwards
+    };
+    auto win = [](Game& g) {
+        g.run.tap("level.win");
+        g.run.seconds(0.6f);
+    };
+    auto tap = [](std::vector<std::string> names) {
+        return [names](Game& g) { for (auto& n : names) g.run.tap(n); };
+    };
+    auto nothing = [](Game&) {};
+    const char* level5 = "Level 5 could not be opened.";
+    const char* menu = "The menu could not be opened.";
+    for (const Case& c : std::vector<Case>{
+             {"next", 4, {"GS5"}, win, tap({"gameover.next"}), {"panel.gameover"}, 1, level5, 0},
+             {"skip", 4, {"GS5"}, [](Game&) { ControlData::mSkipAmount = 1; }, tap({"header.skip", "skipQuestion.skip"}),
+              {"panel.skipQuestion"}, 0.02f, level5, 1},
+             {"rewarded skip", 4, {"GS5"}, tap({"header.skip"}),
+              [](Game& g) {
+                  g.fake.rewardedLoaded = true;
+                  g.run.tap("skipShop.video");
+                  AdsManager::isRewardsAds = true;
+                  g.run.frames(1);
+              },
+              {"panel.skipQuestion"}, 0.02f, level5, 1},
+             {"back", 4, {"SceneMenu"}, nothing, tap({"header.back"}), {}, 1, menu, 0},
+             {"back from pause", 4, {"SceneMenu"}, tap({"header.pause"}), tap({"pause.back"}), {"panel.pause"}, 0.02f,
+              menu, 0},
+             {"back after a win", 4, {"SceneMenu"}, win, tap({"gameover.back"}), {"panel.gameover"}, 1, menu, 0},
+             // The level on screen plays a scene of another level, and its own is missing.
+             {"replay", 2, {"GS2"}, [](Game& g) { g.play(2, "GS4"); }, tap({"header.replay"}), {}, 1,
+              "Level 2 could not be opened.", 0},
+             {"replay after a loss", 2, {"GS2"}, [](Game& g) { g.play(2, "GS4"); },
+              [](Game& g) {
+                  g.run.tap("level.lose");
+                  g.run.seconds(3.f);
+              },
+              {}, 1, "Level 2 could not be opened.", 0},
+         }) {
+        SCOPED_TRACE(c.way);
+        Game g(4, c.missing);
+        c.before(g);
+        std::string scene = g.run.engine().sceneName();
+        std::vector<int> statuses;
+        for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) statuses.push_back(g.status(l));
+        size_t loads = g.loads.size();
+
+        c.press(g);
+        g.run.seconds(0.3f);
+        EXPECT_EQ(g.run.engine().sceneName(), scene);
+        EXPECT_EQ(g.loads.size(), loads);
+        EXPECT_EQ(CG::mLevel, c.level);
+        EXPECT_EQ(g.text("header.level"), "Lv: " + std::to_string(c.level));
+        EXPECT_EQ(g.panelsShown(), c.panels);
+        EXPECT_FLOAT_EQ(g.scale(), c.scale);
+        EXPECT_TRUE(g.shown("header.notice"));
+        EXPECT_EQ(g.text("header.notice"), c.line);
+        EXPECT_EQ(g.fake.count("showInterstitial"), 0);
+        for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) EXPECT_EQ(g.status(l), statuses[size_t(l - 1)]) << "level " << l;
+        EXPECT_EQ(eng::settings().getInt("mus", 0), c.skips);
+        EXPECT_EQ(g.text("header.skipCount"), c.skips > 0 ? std::to_string(c.skips) : g.text("header.skipCount"));
+        g.run.seconds(3.f);
+        EXPECT_FALSE(g.shown("header.notice")) << "the line goes after 3 s";
+
+        // Playing on counts for the level on screen (a lost level takes no second outcome:
+        // its way on is back or replay).
+        if (CG::inStatus == CG::GAMES_LOSE) continue;
+        if (g.shown("panel.gameover")) {
+            g.run.tap("gameover.replay");
+            g.run.seconds(0.3f);
+        } else {
+            g.header().btnClose();
+        }
+        if (CG::inStatus == CG::GAMES_PLAY) win(g);
+        EXPECT_EQ(g.status(c.level), CG::LEVEL_WIN_PERFECT);
+        EXPECT_EQ(g.status(c.level + 1), CG::LEVEL_PLAY);
+        EXPECT_EQ(g.status(c.level + 2), CG::LEVEL_LOCK);
+    }
+}
+
+// The scene is there at the press and gone when the load is due: the cover goes and the
+// level number and the time scale are put back.
+TEST(Header, ALoadThatFailsWhenDuePutsBackTheLevelAndTheTimeScale) {
+    {
+        Game g(4);
+        g.run.tap("level.win");
+        g.run.seconds(0.6f);
+        g.run.tap("gameover.next");
+        EXPECT_EQ(CG::mLevel, 5);
+        EXPECT_TRUE(g.shown("panel.ads"));
+        g.run.engine().unregisterScene("GS5");
+        g.run.seconds(0.3f);
+        EXPECT_EQ(g.run.engine().sceneName(), "GS4");
+        EXPECT_EQ(CG::mLevel, 4);
+        EXPECT_EQ(g.panelsShown(), Names{"panel.gameover"});
+        EXPECT_EQ(g.text("header.notice"), "Level 5 could not be opened.");
+    }
+    {
+        Game g(4);
+        g.run.tap("header.pause");
+        g.run.tap("pause.replay");
+        EXPECT_EQ(g.scale(), 1);
+        g.run.engine().unregisterScene("GS4");
+        g.run.seconds(0.3f);
+        EXPECT_EQ(g.panelsShown(), Names{"panel.pause"});
+        EXPECT_FLOAT_EQ(g.scale(), 0.02f);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_PAUSE);
+        EXPECT_EQ(g.text("header.notice"), "Level 4 could not be opened.");
+    }
+}
+
+TEST(Header, WithoutARateScreenNextGoesOnToTheLevel) {
+    Game g(4, {"SceneRate"});
+    ControlData::numRate = 3;
+    g.run.tap("level.win");
+    g.run.seconds(0.6f);
+    g.run.tap("gameover.next");
+    g.run.seconds(0.3f);
+    EXPECT_EQ(g.loads, (Names{"GS4", "GS5"}));
+    EXPECT_EQ(CG::mLevel, 5);
 }
 
 TEST(Header, PauseSlowsTimeAndCloseResumesWhateverTheStatus) {
@@ -440,7 +589,8 @@ TEST(Header, TheSwitchesFollowTheAudioPlayerInTheBarAndThePausePanel) {
     g.run.tap("pause.sound");
     EXPECT_EQ(ControlAudio::inMusic, 1);
     EXPECT_EQ(ControlAudio::inSound, 0);
-    EXPECT_EQ(sprite("header.music"), "ui/btnMusicOff") << "until the panel closes";
+    EXPECT_EQ(sprite("header.music"), "ui/btnMusic") << "the bar follows at once, under the panel";
+    EXPECT_EQ(sprite("header.sound"), "ui/btnSoundOff");
     g.run.tap("pause.close");
     EXPECT_EQ(sprite("header.music"), "ui/btnMusic");
     EXPECT_EQ(sprite("header.sound"), "ui/btnSoundOff");

@@ -34,6 +34,14 @@ struct Gs100Test : ::testing::Test {
         return rows;
     }
     using Picture = std::vector<std::string>;
+    // The squares whose red mark (a no-move flash, or a square left over at a dead end) shows.
+    std::vector<int> marked() {
+        std::vector<int> out;
+        for (int tag = 0; tag < kSize * kSize; ++tag)
+            if (run.find("mark." + std::to_string(tag))->activeSelf()) out.push_back(tag);
+        return out;
+    }
+    bool deadEndShown() { return run.find("board.deadEnd")->activeInHierarchy(); }
 };
 
 const Gs100Test::Picture kStart{"o....", ".....", ".....", ".....", "....."};
@@ -46,6 +54,9 @@ TEST_F(Gs100Test, APressThatIsNoMoveDoesNothingButLog) {
     press(6);
     EXPECT_TRUE(run.logged("AAAA 6 (1.0, 1.0)"));
     EXPECT_EQ(picture(), kStart);
+    EXPECT_EQ(marked(), std::vector<int>{6}) << "the square flashes";
+    run.seconds(0.4f);
+    EXPECT_TRUE(marked().empty());
 
     press(0);
     const Picture firstMove{"K....", "..o..", ".o...", ".....", "....."};
@@ -62,13 +73,22 @@ TEST_F(Gs100Test, ADeadEndShowsTheKnightForASecondThenResets) {
     for (int tag : {0, 11, 8, 17, 20}) press(tag);  // (0, 4) reaches only visited squares
     const Picture deadEnd{"v....", "...v.", ".v...", "..v..", "K...."};
     ASSERT_EQ(picture(), deadEnd);
+    // Why: the squares never reached glow, and a line says no move is left.
+    std::vector<int> leftOver;
+    for (int tag = 0; tag < kSize * kSize; ++tag)
+        if (picture()[tag / kSize][tag % kSize] == '.') leftOver.push_back(tag);
+    EXPECT_TRUE(deadEndShown());
+    EXPECT_EQ(marked(), leftOver);
     press(20);
     press(0);
     EXPECT_EQ(picture(), deadEnd) << "nothing is open while the reset is pending";
     run.seconds(0.8f);
     EXPECT_EQ(picture(), deadEnd);
+    EXPECT_TRUE(deadEndShown());
     run.seconds(0.2f);
     EXPECT_EQ(picture(), kStart);
+    EXPECT_FALSE(deadEndShown());
+    EXPECT_TRUE(marked().empty());
     press(0);
     EXPECT_EQ(picture(), (Picture{"K....", "..o..", ".o...", ".....", "....."})) << "a new tour starts";
 }

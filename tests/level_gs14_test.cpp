@@ -42,6 +42,13 @@ struct Gs14Test : ::testing::Test {
         return rows;
     }
     using Picture = std::vector<std::string>;
+    // The squares whose no-move flash is showing.
+    std::vector<int> flashing() {
+        std::vector<int> out;
+        for (int tag = 0; tag < kCols * kRows; ++tag)
+            if (run.find("mark." + std::to_string(tag))->activeSelf()) out.push_back(tag);
+        return out;
+    }
 };
 
 }  // namespace
@@ -56,12 +63,16 @@ TEST_F(Gs14Test, APressThatIsNoMoveOnlyClicks) {
     press(14);  // (4, 2): tag 0 is now visited but out of reach
     const Picture afterTwoMoves{"v....", "..v..", "....K", "....."};
     ASSERT_EQ(picture(), afterTwoMoves);
-    struct Case { const char* what; int tag; };
-    for (Case c : {Case{"empty square", 1}, Case{"visited square out of reach", 0}, Case{"the knight", 14}}) {
+    struct Case { const char* what; int tag; std::vector<int> flash; };
+    for (const Case& c : {Case{"empty square", 1, {1}}, Case{"visited square out of reach", 0, {0}},
+                          Case{"the knight", 14, {}}}) {
         run.audio().clear();
         press(c.tag);
         EXPECT_EQ(picture(), afterTwoMoves) << c.what;
-        EXPECT_EQ(clicks(), 1) << c.what;
+        EXPECT_EQ(clicks(), 1) << c.what << ": the click alone, the flash is silent";
+        EXPECT_EQ(flashing(), c.flash) << c.what;
+        run.seconds(0.4f);
+        EXPECT_TRUE(flashing().empty()) << c.what << ": the flash is brief";
     }
     press(7);  // back onto a visited square: the knight now revisits it
     const Picture revisiting{"v....", "..K..", "....v", "....."};

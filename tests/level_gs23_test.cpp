@@ -20,10 +20,7 @@ struct Gs23 {
         run.pointerMove(run.screenOfWorld(world));
         run.frames(2);
     }
-    int dawns() {
-        auto heard = run.audio().audiblePlays();
-        return int(std::count(heard.begin(), heard.end(), "gs23.dawn"));
-    }
+    int dawns() { return run.plays("gs23.dawn"); }
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and the present that the tenth stroke sets flying.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "core/control_games.h"
@@ -28,10 +27,7 @@ struct Gs27 {
         finger(-2.4f);
         finger(0.4f);
     }
-    int puffs() {
-        auto heard = run.audio().audiblePlays();
-        return int(std::count(heard.begin(), heard.end(), "gs27.puff"));
-    }
+    int puffs() { return run.plays("gs27.puff"); }
     int shownStage() {
         int shown = -1;
         for (int k = 0; k < 5; ++k)

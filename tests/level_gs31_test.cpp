@@ -2,7 +2,6 @@
 // it that send it home, the snap into the left glass, and the nine sips.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,10 +28,7 @@ struct Gs31 {
         }
     }
     float fill() { return run.obj("juice.0").get<eng::Image>()->fillAmount; }
-    int sips() {
-        auto heard = run.audio().audiblePlays();
-        return int(std::count(heard.begin(), heard.end(), "gs31.sip"));
-    }
+    int sips() { return run.plays("gs31.sip"); }
 };
 
 const std::vector<eng::Vec2> kOverTheTop{{540, 240}, {300, 320}, {0, 340}, {-300, 320}, {-440, 220}};

@@ -2,7 +2,6 @@
 // drawing, the release under the finger, and the star that only the fourth balloon shows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,10 +17,7 @@ struct Gs32 {
     eng::GameObject& pin() { return run.obj("pin"); }
     eng::Body& pinBody() { return *pin().get<eng::Body>(); }
     eng::GameObject& star() { return run.obj("btn.win"); }
-    int bangs() {
-        auto heard = run.audio().audiblePlays();
-        return int(std::count(heard.begin(), heard.end(), "gs32.bang"));
-    }
+    int bangs() { return run.plays("gs32.bang"); }
     void pointerTo(eng::Vec2 world, int frames = 3) {
         run.pointerMove(run.screenOfWorld(world));
         run.frames(frames);

@@ -2,7 +2,6 @@
 // and down, and the fourth plunge that flings it and shows the star.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,10 +19,7 @@ struct Gs33 {
     eng::Body& body() { return *plunger().get<eng::Body>(); }
     eng::Vec2 at() { return plunger().position().xy(); }
     bool seated() { return std::fabs(at().x) < 1e-3f; }
-    int plunges() {
-        auto heard = run.audio().audiblePlays();
-        return int(std::count(heard.begin(), heard.end(), "gs33.plunge"));
-    }
+    int plunges() { return run.plays("gs33.plunge"); }
     void pointerTo(eng::Vec2 world, float seconds = 0.6f) {
         run.pointerMove(run.screenOfWorld(world));
         run.seconds(seconds);

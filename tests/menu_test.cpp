@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "build_settings.h"
@@ -175,14 +176,28 @@ TEST(Menu, PressingALevelTwiceInOneFrameStartsOneLoad) {
     EXPECT_EQ(m.clicks(), 1) << "the second press does nothing at all";
 }
 
-TEST(Menu, ALockedLevelIgnoresPresses) {
+TEST(Menu, ALockedLevelShakesSilentlyAndStaysLocked) {
     MenuRun m;
     m.stub("GS2");
     m.open();
+    eng::GameObject& tile = *m.run.find("level.2");
+    eng::Vec2 home = tile.anchoredPosition();
+    m.run.audio().clear();
     m.run.tap("level.2");
-    m.run.frames(1);
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        m.run.frames(1);
+        widest = std::max(widest, std::fabs(tile.anchoredPosition().x - home.x));
+        EXPECT_FLOAT_EQ(tile.anchoredPosition().y, home.y);
+    }
+    EXPECT_GT(widest, 4.f) << "the tile shakes";
+    EXPECT_EQ(tile.anchoredPosition().x, home.x) << "and settles where it stood";
+    EXPECT_TRUE(m.run.audio().audiblePlays().empty());
     EXPECT_EQ(m.loads["GS2"], 0);
     EXPECT_EQ(m.run.engine().sceneName(), "SceneMenu");
+    EXPECT_FALSE(m.btn(2).isCanSendScene);
+    EXPECT_EQ(ControlData::getLevelStatus(2), ControlGames::LEVEL_LOCK);
+    EXPECT_EQ(ControlGames::mLevel, 1);
 }
 
 TEST(Menu, ALevelNotInThisBuildStaysPressable) {

@@ -33,7 +33,7 @@ TEST(PlayThrough, EveryBuiltLevelInOrderFromTheMenu) {
     std::vector<int> rateAt;
     auto fromMenu = [&](int lv) {
         if (e.sceneName() != "SceneMenu") {
-            e.loadScene("SceneMenu");
+            ASSERT_TRUE(e.loadScene("SceneMenu"));
             run.frames(2);
         }
         ASSERT_EQ(e.sceneName(), "SceneMenu");
@@ -63,9 +63,10 @@ TEST(PlayThrough, EveryBuiltLevelInOrderFromTheMenu) {
         if (lv == ControlGames::LEVEL_AMOUNT) break;
         EXPECT_GE(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
 
-        // Next; it may lead to the rate screen first.
+        // Next; it may lead to the rate screen first. Onto a level not built yet it is not
+        // taken (and not counted towards the rate screen): the player stays on this level.
         run.tap("gameover.next");
-        ++nexts;
+        if (builtLevel(lv + 1)) ++nexts;
         run.seconds(0.5f);
         if (e.sceneName() == "SceneRate") {
             rateAt.push_back(nexts);
@@ -74,7 +75,8 @@ TEST(PlayThrough, EveryBuiltLevelInOrderFromTheMenu) {
         }
         // The next level is not built yet: skip it as a skip would, then on from the menu.
         if (!builtLevel(lv + 1)) {
-            EXPECT_NE(e.sceneName(), sceneOf(lv + 1));
+            EXPECT_EQ(e.sceneName(), sceneOf(lv));
+            EXPECT_EQ(ControlGames::mLevel, lv);
             int k = lv + 1;
             for (; k <= ControlGames::LEVEL_AMOUNT && !builtLevel(k); ++k) {
                 ControlData::setLevelStatusSkip(k);
@@ -89,7 +91,7 @@ TEST(PlayThrough, EveryBuiltLevelInOrderFromTheMenu) {
     EXPECT_EQ(rateAt, expected) << "the rate screen comes on the 4th, 10th, 19th and 31st next";
 
     // The menu shows every played level solved.
-    e.loadScene("SceneMenu");
+    ASSERT_TRUE(e.loadScene("SceneMenu"));
     run.frames(2);
     for (int lv = 1; lv <= ControlGames::LEVEL_AMOUNT; ++lv) {
         if (!builtLevel(lv)) continue;

@@ -3,11 +3,14 @@
 #   every level as it opens (after 30 frames)      OUT/levels/gs<N>_start.png
 #   every level just before its win press          OUT/levels/gs<N>_solved.png
 #                                                  (its walkthrough played by --solve)
+#   every level from 3 on with the house banner    OUT/banner/gs<N>.png
+#   showing (after 800 frames, time for one more try at a banner load that failed;
+#   levels 1 and 2 show none on a fresh install)
 # Usage: tools/screenshots.sh [OUT_DIR]   (default: docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs/screenshots}"
-mkdir -p "$out/levels"
+mkdir -p "$out/levels" "$out/banner"
 bin=build/zestoria
 [ -x "$bin" ] || { echo "build first: ./test or ./play" >&2; exit 1; }
 shot() {  # shot FILE ARGS...
@@ -22,6 +25,9 @@ for scene in $("$bin" --list-scenes); do
     GS[0-9]*)
       n=${scene#GS}
       shot "$out/levels/gs${n}_start.png" --scene "$scene" --frames 30
-      shot "$out/levels/gs${n}_solved.png" --solve "$scene" ;;
+      shot "$out/levels/gs${n}_solved.png" --solve "$scene"
+      if [ "$n" -gt 2 ]; then
+        shot "$out/banner/gs${n}.png" --scene "$scene" --frames 800 --ads house --seed 2
+      fi ;;
   esac
 done

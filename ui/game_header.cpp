@@ -17,6 +17,7 @@ constexpr float kLeaveDelay = 0.2f;
 constexpr float kWinDelay = 0.5f;
 constexpr float kReplayDelay = 3.f;
 constexpr float kNoticeSeconds = 1.f;
+constexpr float kFailedLoadNoticeSeconds = 3.f;  // a line the player needs time to read
 
 void click() {
     if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
@@ -136,6 +137,35 @@ public:
     }
 private:
     float mClock = 0;
+};
+
+// The look of a lost level while its replay is coming: the replay arrow turns and a bar
+// fills over the wait. On game time, like the replay it waits for.
+class LostLook : public eng::Component {
+public:
+    float seconds = 3;
+    eng::Image* bar = nullptr;
+    eng::GameObject* arrow = nullptr;
+    eng::GameObject* card = nullptr;
+    void onShow() override {
+        mAge = 0;
+        apply();
+    }
+    void update() override {
+        mAge += eng::time().dt;
+        apply();
+    }
+private:
+    void apply() {
+        if (bar) bar->fillAmount = std::clamp(mAge / seconds, 0.f, 1.f);
+        if (arrow) arrow->setLocalRotation(-mAge * 200);
+        if (card) {
+            float t = std::min(mAge / 0.25f, 1.f);
+            float k = 0.85f + 0.15f * (1 - (1 - t) * (1 - t));
+            card->setLocalScale({k, k});
+        }
+    }
+    float mAge = 0;
 };
 
 // ---------------------------------------------------------------- building blocks
@@ -269,6 +299,9 @@ void GameHeader::refreshCounters() {
 }
 
 void GameHeader::update() {
+    // The bar's switches follow the audio player at once, also while the pause panel's own
+    // switches change it.
+    loadSwitchImages();
     if (AdsManager::isRewardsAds) {
         AdsManager::isRewardsAds = false;
         if (isHints) {
@@ -290,6 +323,7 @@ void GameHeader::update() {
     } else if (ControlGames::inStatus == ControlGames::GAMES_LOSE && !isSetUpGameover) {
         isSetUpGameover = true;
         invoke("btnReplay", kReplayDelay);
+        show(mLostLook, true);
     }
 }
 
@@ -311,11 +345,11 @@ void GameHeader::celebrate() {
     }
 }
 
-void GameHeader::setNotify(const std::string& text) {
+void GameHeader::setNotify(const std::string& text, float seconds) {
     if (!mTextNotify) return;
     mTextNotify->text = text;
     mTextNotify->gameObject().setActive(true);
-    timeUpdateNotify = kNoticeSeconds;
+    timeUpdateNotify = seconds;
 }
 
 void GameHeader::removeTouchMarks() {
@@ -385,20 +419,33 @@ void GameHeader::btnSkip() {
 
 void GameHeader::btnSkipNextScene() {
     click();
+    // A level that cannot be opened costs nothing: the skip (one just earned from a video
+    // too) is kept and saved, nothing is recorded, and the panel stays.
+    int next = std::min(ControlGames::mLevel + 1, int(ControlGames::LEVEL_AMOUNT));
+    if (!ControlData::hasSceneOfLevel(next)) {
+        ControlData::setSkipAmount();
+        refreshCounters();
+        show(mSkipShop, ControlData::mSkipAmount <= 0);
+        show(mSkipQuestion, ControlData::mSkipAmount > 0);
+        cannotOpen(levelLine(next) + ".");
+        return;
+    }
+    int from = ControlGames::mLevel;
+    float scale = eng::time().scale;
     eng::time().scale = 1;
     ControlData::mSkipAmount -= 1;
     ControlData::setSkipAmount();
     ControlData::setLevelStatusSkip(ControlGames::mLevel);
     ControlGames::mLevel += 1;
     ControlData::setLevelUnlock(ControlGames::mLevel);
-    ControlData::sendSceneGames();
+    if (!ControlData::sendSceneGames()) stayAfterFailedLoad(from, scale, levelLine(next) + ".");
 }
 
 void GameHeader::btnVewAds() {
     click();
     AdsManager* ads = AdsManager::Instance();
     if (ads && ads->isHaveReward()) ads->showRewardAdsVideo();
-    else setNotify("The video ads is not available.");
+    else setNotify("The video ads is not available.", kNoticeSeconds);
 }
 
 void GameHeader::btnClose() {
@@ -410,38 +457,65 @@ void GameHeader::btnClose() {
 }
 
 // ---------------------------------------------------------------- leaving
+//
+// A way out of the level never leaves the player stuck. One whose scene the engine does not
+// have is not taken at all: no interstitial, no cover, nothing changed or stored, and one
+// line says so. Should a load still fail when it is due, the cover goes, the level number
+// and the time scale are put back, and the same line shows.
 
-void GameHeader::leaveThen(std::function<void()> load) {
+std::string GameHeader::levelLine(int level) { return "Level " + std::to_string(level) + " could not be opened"; }
+
+void GameHeader::cannotOpen(const std::string& line) { setNotify(line, kFailedLoadNoticeSeconds); }
+
+void GameHeader::stayAfterFailedLoad(int level, float scale, const std::string& line) {
+    ControlGames::mLevel = level;
+    eng::time().scale = scale;
+    show(mPanelShowAds, false);
+    cannotOpen(line);
+}
+
+void GameHeader::leaveThen(std::function<bool()> load, int level, const std::string& line) {
+    float scale = eng::time().scale;
     eng::time().scale = 1;
     if (AdsManager* ads = AdsManager::Instance()) ads->showFullAds();
     show(mPanelShowAds, true);
-    waitThen(kLeaveDelay, std::move(load));
+    waitThen(kLeaveDelay, [this, load = std::move(load), level, scale, line] {
+        if (!load()) stayAfterFailedLoad(level, scale, line);
+    });
 }
 
 void GameHeader::btnBack() {
     click();
-    leaveThen([] { eng::engine().loadScene("SceneMenu"); });
+    const std::string line = "The menu could not be opened.";
+    if (!eng::engine().hasScene("SceneMenu")) return cannotOpen(line);
+    leaveThen([] { return eng::engine().loadScene("SceneMenu"); }, ControlGames::mLevel, line);
 }
 
 void GameHeader::btnReplay() {
     click();
-    leaveThen([] { ControlData::sendSceneGames(); });
+    const std::string line = levelLine(ControlGames::mLevel) + ".";
+    if (!ControlData::hasSceneOfLevel(ControlGames::mLevel)) return cannotOpen(line);
+    leaveThen([] { return ControlData::sendSceneGames(); }, ControlGames::mLevel, line);
 }
 
 void GameHeader::btnNext() {
-    ControlGames::mLevel += 1;
-    if (ControlGames::mLevel > ControlGames::LEVEL_AMOUNT) ControlGames::mLevel = ControlGames::LEVEL_AMOUNT;
+    int from = ControlGames::mLevel;
+    int to = std::min(from + 1, int(ControlGames::LEVEL_AMOUNT));
+    const std::string line = levelLine(to) + ".";
+    if (!ControlData::hasSceneOfLevel(to)) return cannotOpen(line);
+    ControlGames::mLevel = to;
     eng::time().scale = 1;
     if (ControlData::GetRate() == 0) {
         ControlData::numRate += 1;
         if (ControlData::numRate % ControlData::numRateCount == 0) {
             ControlData::numRate = 1;
             ControlData::numRateCount += 3;
-            eng::engine().loadScene("SceneRate");
-            return;
+            // Without a rate screen in the build, on to the level as every other time.
+            if (eng::engine().loadScene("SceneRate")) return;
         }
     }
-    leaveThen([] { ControlData::sendSceneGames(); });
+    // The level-complete panel stays under the cover, so a failed load leaves it as it was.
+    leaveThen([] { return ControlData::sendSceneGames(); }, from, line);
 }
 
 // ---------------------------------------------------------------- switches
@@ -561,7 +635,34 @@ GameHeader& GameHeader::create(eng::Engine& e) {
             card.child(name)->setLocalRotation(-14.f * side);
         }
         iconPill(e, &card, "gameover.next", {0, -250}, {460, 172}, "ui/btn_next", "Next", h, &GameHeader::btnNext);
+        // The other ways on from here, beside next: the menu and another go.
+        boundButton(e, &card, "gameover.back", {-350, -250}, {130, 130}, "ui/btn_back", h, &GameHeader::btnBack);
+        boundButton(e, &card, "gameover.replay", {350, -250}, {130, 130}, "ui/btn_replay", h, &GameHeader::btnReplay);
         h->mPanelGameover = &p;
+    }
+
+    // A lost level's look until its replay: under the bar, whose back and replay stay at
+    // hand, over the level, taking no presses.
+    {
+        eng::GameObject& look = e.createUI("header.lost", {1920, 1080});
+        look.rect().stretch = true;
+        look.layer = kLayerHeader - 1;
+        look.add<eng::Image>("", eng::Color{0.1f, 0.05f, 0.08f, 0.38f})->raycastTarget = false;
+        auto* lost = look.add<LostLook>();
+        lost->seconds = kReplayDelay;
+        eng::GameObject& card = widgets::picture(e, &look, "lost.card", {0, -20}, {760, 400}, "ui/panel");
+        lost->card = &card;
+        widgets::label(e, &card, "lost.title", {0, 95}, {700, 120}, "Try again!", 84, palette::red);
+        eng::GameObject& arrow = widgets::picture(e, &card, "lost.arrow", {0, -35}, {120, 120}, "ui/btn_replay");
+        lost->arrow = &arrow;
+        eng::GameObject& track = widgets::picture(e, &card, "lost.track", {0, -140}, {520, 26}, "",
+                                                  eng::Color::rgb(0xe6dccb));
+        eng::GameObject& bar = widgets::picture(e, &track, "lost.bar", {0, 0}, {520, 26}, "", palette::red);
+        bar.rect().stretch = true;
+        bar.get<eng::Image>()->fillMethod = eng::FillMethod::Horizontal;
+        lost->bar = bar.get<eng::Image>();
+        look.setActive(false);
+        h->mLostLook = &look;
     }
 
     // The ad cover, over every panel, while the header leaves the level.

@@ -13,6 +13,12 @@
 // and every way out of the level set it back to 1. Delayed calls ("sendWin", "btnReplay")
 // and the 0.2 s wait before leaving run on game time; the notice runs on real time.
 //
+// Leaving (back, replay, next, skip) never strands the player: a way out to a scene the build
+// does not have is not taken (nothing changes, nothing is stored, no interstitial), and a
+// load that fails when due takes the ad cover away and puts the level number and the time
+// scale back. Either way the notice says so for 3 s ("Level 5 could not be opened.") and the
+// player stays where they were, on the panel they pressed in.
+//
 // Every button operation except btnNext() plays the button click of the global audio
 // player. The advertising manager is reached only through AdsManager::Instance(); with no
 // manager in the run, ads calls are skipped and a video offer shows the notice.
@@ -34,8 +40,11 @@
 //           "panel.skipShop"      "skipShop.video" (btnVewAds)
 //           "panel.pause"         "pause.music", "pause.sound" (through ObjectPause),
 //                                 "pause.back", "pause.replay", "pause.resume" (btnClose)
-//           "panel.gameover"      "gameover.next" (btnNext); made last, so it lies above
-//                                 a hint panel still open when the win is settled
+//           "panel.gameover"      "gameover.next" (btnNext), "gameover.back" (btnBack),
+//                                 "gameover.replay" (btnReplay); made last, so it lies
+//                                 above a hint panel still open when the win is settled
+//   "header.lost"    a lost level's look ("Try again!", the replay arrow turning, a bar
+//                    filling over the 3 s), under the bar, taking no presses
 //   "panel.ads"      the ad cover (widgets::kLayerAds), over every panel
 //   "header.notice"  mTextNotify (widgets::kLayerNotice), over everything
 #pragma once
@@ -65,11 +74,12 @@ public:
     eng::GameObject* mPanelPause = nullptr;
     eng::Text* mTextNotify = nullptr;         // the notice; hidden when its time is up
     eng::Text* mTextLevel = nullptr;          // "Lv: N"
+    eng::GameObject* mLostLook = nullptr;     // "Try again!" over a lost level until its replay
 
     void awake() override;    // names the delayed calls "sendWin" and "btnReplay"
     void onShow() override;   // reloads the switch images
     void start() override;
-    // Reward, notice timer (real seconds: frame time / time scale), outcome.
+    // The switch images, reward, notice timer (real seconds: frame time / time scale), outcome.
     void update() override;
 
     // ---- bound to buttons
@@ -90,7 +100,7 @@ public:
 
     // ---- called by the header itself
     void sendWin();           // called by name 0.5 s after a win
-    void setNotify(const std::string& text);  // shows the notice for 1 s of real time
+    void setNotify(const std::string& text, float seconds);  // shows the notice for seconds of real time
     void removeTouchMarks();  // every object tagged "touch", the last found first
     void loadSwitchImages();
 
@@ -108,7 +118,12 @@ public:
 
 private:
     void refreshCounters();
-    void leaveThen(std::function<void()> load);  // interstitial, ad cover, load after 0.2 s
+    // Interstitial, ad cover, and after 0.2 s the load; should it fail, the level number
+    // goes back to level and the time scale to what it was, and the line shows.
+    void leaveThen(std::function<bool()> load, int level, const std::string& line);
+    void stayAfterFailedLoad(int level, float scale, const std::string& line);
+    void cannotOpen(const std::string& line);   // the notice, for 3 s
+    static std::string levelLine(int level);    // "Level N could not be opened"
     void celebrate();
     float timeUpdateNotify = 0;   // real seconds the notice stays up
     bool isHints = false;         // last offer opened: true hint, false skip

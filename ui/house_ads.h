@@ -1,14 +1,17 @@
 // The house ads as the player sees them (their rules: services/house_ads.h), drawn with
 // engine UI objects under one overlay object that survives scene loads ("ads.overlay",
 // built on first use):
-//   "ads.banner"   a 1920x120 promo strip at the bottom of the canvas, layer kLayerAds; it
-//                  shows once loaded unless hidden, and takes the presses that land on it.
+//   "ads.banner"   a promo strip at widgets::kBannerCentre, kBannerSize (the bottom centre,
+//                  768x120), layer kLayerAds; it shows once loaded unless hidden, and takes
+//                  the presses that land on it (levels keep their hit targets clear of it).
 //   "ads.full"     the interstitial: full-screen promo art over a shade that takes every
 //                  press; a countdown "Close in 3…" ("ads.full.countdown", its text
 //                  "ads.full.countdown.text"), then the close button "ads.full.close".
-//   "ads.video"    the rewarded video: a card with the clip, a progress bar ("ads.video.bar")
-//                  and a countdown ("ads.video.countdown"). The close button
-//                  "ads.video.close" is there from the start.
+//   "ads.video"    the rewarded video: a card with the clip ("ads.video.clip": a five-second
+//                  cartoon, "ads.video.lemon" bouncing onto the crates, with its sound track
+//                  under the game's sound switch), a progress bar ("ads.video.bar") and a
+//                  countdown ("ads.video.countdown"). The close button "ads.video.close" is
+//                  there from the start.
 // The two full-screen screens draw on kLayerScreens, above every layer of the game
 // (notices included), so nothing under them can be pressed while one is open.
 #pragma once

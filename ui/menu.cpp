@@ -38,6 +38,29 @@ public:
     void pointerUp() override { gameObject().setLocalScale({1, 1}); }
 };
 
+// A locked level's answer to a press: the tile shakes its head, on real time and without a
+// sound, and settles back where it stands.
+class Shake : public eng::Component {
+public:
+    static constexpr float kSeconds = 0.4f;
+    static constexpr float kAmplitude = 12;  // canvas units
+    static constexpr float kWiggles = 3;     // back-and-forths in kSeconds
+    void play() {
+        if (mLeft <= 0) mBase = gameObject().anchoredPosition();
+        mLeft = kSeconds;
+    }
+    void update() override {
+        if (mLeft <= 0) return;
+        mLeft = std::max(mLeft - eng::time().unscaledDt, 0.f);
+        float t = 1 - mLeft / kSeconds;
+        float dx = kAmplitude * (1 - t) * std::sin(t * kWiggles * 2 * eng::kPi);
+        gameObject().setAnchoredPosition({mBase.x + dx, mBase.y});
+    }
+private:
+    float mLeft = 0;
+    eng::Vec2 mBase;
+};
+
 // Bobs an object gently around where it was placed (real time).
 class Float : public eng::Component {
 public:
@@ -91,6 +114,7 @@ eng::Template levelButton(eng::Ref<MenuPager> pager) {
             if (MenuBtn* b = self.get()) b->btnGames();
         });
         o.add<PressScale>();
+        o.add<Shake>();
     };
 }
 
@@ -122,14 +146,19 @@ void MenuBtn::start() {
 }
 
 void MenuBtn::btnGames() {
-    if (!isCanSendScene) return;
+    if (!isCanSendScene) {
+        // A locked level says so with a shake (and stays locked, silent); a level already
+        // starting keeps still.
+        if (ControlData::getLevelStatus(__ID_Button) <= ControlGames::LEVEL_LOCK)
+            if (auto* shake = gameObject().get<Shake>()) shake->play();
+        return;
+    }
     click();
     isCanSendScene = false;
     int before = ControlGames::mLevel;
     ControlGames::mLevel = __ID_Button;
-    ControlData::sendSceneGames();
     // A level this build does not have yet: the engine stays here, so stay pressable.
-    if (!eng::engine().hasScene("GS" + std::to_string(ControlData::sceneOfLevel(__ID_Button)))) {
+    if (!ControlData::sendSceneGames()) {
         ControlGames::mLevel = before;
         isCanSendScene = true;
         if (mMenu) mMenu->showNotice("Level " + std::to_string(__ID_Button) + " is coming soon!");

@@ -49,7 +49,8 @@ public:
     void start() override;
     // Bound to the button. Starts the level once: the click, then the current level number
     // and its scene load. When this build has no scene for the level, the engine stays in
-    // the menu; the button is then ready again and the menu shows a notice.
+    // the menu; the button is then ready again and the menu shows a notice. A locked level
+    // only shakes its tile for 0.4 s (no sound, nothing changes).
     void btnGames();
     void setIDButton(int ID) { __ID_Button = ID; }
 };

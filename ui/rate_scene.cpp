@@ -48,10 +48,15 @@ void RateScene::btnStar(int inStar) {
     }
     ControlData::SetRate();
     store::openPage();
-    ControlData::sendSceneGames();
+    goOn();
 }
 
-void RateScene::btnCancel() { ControlData::sendSceneGames(); }
+void RateScene::btnCancel() { goOn(); }
+
+// On to the current level; should its scene fail to load, to the menu rather than nowhere.
+void RateScene::goOn() {
+    if (!ControlData::sendSceneGames()) static_cast<void>(eng::engine().loadScene("SceneMenu"));
+}
 
 void buildRateScene(eng::Engine& e) {
     using namespace widgets;

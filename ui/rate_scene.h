@@ -26,10 +26,12 @@ public:
     // Below 3: SetRate, "Thank you very much!" / "CLOSE", stars 0..inStar lit; the screen
     // stays. Otherwise: SetRate, store::openPage(), then the current level's scene.
     void btnStar(int inStar);
-    // Bound to the leave button: the current level's scene (the flag stays as it is).
+    // Bound to the leave button: the current level's scene (the flag stays as it is). Where
+    // that scene cannot be loaded, both go to the menu instead.
     void btnCancel();
 
 private:
+    void goOn();
     bool isChoose = false;
 };
 

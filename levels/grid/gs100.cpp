@@ -27,8 +27,9 @@
 
 namespace {
 
-// The board: 5 columns by 5 rows of 160-unit squares, centred at (0, -80): y -480..320.
-const knight::Board kBoard{5, 5, 160, {0, -80}, "i/100_frame"};
+// The board: 5 columns by 5 rows of 150-unit squares, centred at (0, -15): y -390..360,
+// between the header's bar and the banner's strip.
+const knight::Board kBoard{5, 5, 150, {0, -15}, "i/100_frame"};
 
 // ---- scripts
 
@@ -66,6 +67,8 @@ public:
             reloadImgGames();
         } else if (s == kFinal) {
             level::win();
+        } else if (s != kKnight) {
+            cueNoMove(inB);  // no move: the square flashes, silently
         }
     }
 

@@ -24,8 +24,9 @@
 
 namespace {
 
-// The board: 5 columns by 4 rows of 180-unit squares, centred at (0, -90): y -450..270.
-const knight::Board kBoard{5, 4, 180, {0, -90}, "i/14_frame"};
+// The board: 5 columns by 4 rows of 180-unit squares, centred at (0, -20): y -380..340,
+// between the header's bar and the banner's strip.
+const knight::Board kBoard{5, 4, 180, {0, -20}, "i/14_frame"};
 
 // ---- scripts
 
@@ -68,6 +69,8 @@ public:
             reloadImgGames();
         } else if (s == kFinal) {
             level::win();
+        } else if (s == kEmpty || s == kVisited) {
+            cueNoMove(inB);  // no knight's move from here: the square flashes
         }
     }
 

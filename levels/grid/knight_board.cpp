@@ -1,6 +1,7 @@
 #include "levels/grid/knight_board.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace knight {
@@ -24,6 +25,61 @@ void BoardScript::resetData() {
 void BoardScript::reloadImgGames() {
     for (int i = 0; i < numW; ++i)
         for (int j = 0; j < numH; ++j) arrImg[size_t(i + j * numW)]->sprite = arrSpri[size_t(spriteOf(i, j))];
+}
+
+void BoardScript::cueNoMove(int tag) {
+    if (auto* cues = gameObject().get<BoardCues>()) cues->flash(tag);
+}
+
+// ---------------------------------------------------------------- cues
+
+namespace {
+constexpr eng::Color kNoMove = eng::Color::rgb(0xe5484d);
+constexpr float kFlashAlpha = 0.55f;
+constexpr float kLeftOverAlpha = 0.45f;  // the middle of the left-over squares' glow
+}  // namespace
+
+void BoardCues::flash(int tag) {
+    if (tag < 0 || tag >= int(marks.size())) return;
+    mFlash.resize(marks.size(), 0);
+    mFlash[size_t(tag)] = kFlashSeconds;
+}
+
+void BoardCues::update() {
+    auto* board = gameObject().get<BoardScript>();
+    if (!board || board->arrMa.empty()) return;
+    float dt = eng::time().unscaledDt;
+    mClock += dt;
+    mFlash.resize(marks.size(), 0);
+    bool dead = board->timeResetGames > 0;
+    float glow = kLeftOverAlpha * (0.75f + 0.25f * std::sin(mClock * 2 * eng::kPi * 2.5f));
+    for (size_t tag = 0; tag < marks.size(); ++tag) {
+        float& left = mFlash[tag];
+        left = std::max(left - dt, 0.f);
+        float alpha = kFlashAlpha * left / kFlashSeconds;
+        if (dead && board->stateOf(int(tag)) == 0) alpha = std::max(alpha, glow);
+        eng::Image* mark = marks[tag];
+        mark->color.a = alpha;
+        if (mark->gameObject().activeSelf() != (alpha > 0)) mark->gameObject().setActive(alpha > 0);
+    }
+    if (deadEnd && deadEnd->activeSelf() != dead) deadEnd->setActive(dead);
+}
+
+void addCues(eng::Engine& e, eng::GameObject& board, const Board& b) {
+    auto* cues = board.add<BoardCues>();
+    for (int tag = 0; tag < b.cols * b.rows; ++tag) {
+        eng::GameObject& mark = widgets::picture(e, &board, "mark." + std::to_string(tag),
+                                                 cellPosition(b, tag % b.cols, tag / b.cols), {b.cell, b.cell}, "",
+                                                 kNoMove);
+        mark.setActive(false);
+        cues->marks.push_back(mark.get<eng::Image>());
+    }
+    // The line, on a dark plate in the middle of the board.
+    eng::GameObject& line = widgets::picture(e, &board, "board.deadEnd", {0, 0}, {480, 96}, "",
+                                             eng::Color{0.12f, 0.14f, 0.2f, 0.85f});
+    widgets::label(e, &line, "board.deadEnd.text", {0, 0}, {460, 90}, "No moves left!", 52, widgets::palette::white);
+    line.setActive(false);
+    cues->deadEnd = &line;
 }
 
 eng::Vec2 cellPosition(const Board& b, int column, int row) {

@@ -34,11 +34,33 @@ public:
     void resetData();
     // Redraws every cell from its state.
     void reloadImgGames();
+    // A press on a square that is no move: it flashes (BoardCues), nothing else happens.
+    void cueNoMove(int tag);
+    int stateOf(int tag) const { return arrMa[size_t(tag % numW)][size_t(tag / numW)]; }
 
 protected:
     int& state(eng::Vec2 p) { return arrMa[size_t(p.x)][size_t(p.y)]; }
     // The sprite (index into arrSpri) of a cell in its current state.
     virtual int spriteOf(int column, int row) const = 0;
+};
+
+// What the board shows over its squares without touching a cell's state or picture, and
+// without a sound: a pressed square that is no move flashes red for a moment; while a reset
+// is due after a dead end, the squares the knight never reached glow red and a line over
+// the board says that no move is left. It draws on "mark.<tag>", one image per square over
+// the cells (taking no hits), and "board.deadEnd".
+class BoardCues : public eng::Component {
+public:
+    static constexpr float kFlashSeconds = 0.35f;  // real seconds
+    std::vector<eng::Image*> marks;  // tag order
+    eng::GameObject* deadEnd = nullptr;
+
+    void flash(int tag);
+    void update() override;
+
+private:
+    std::vector<float> mFlash;  // seconds of flash left, per square
+    float mClock = 0;
 };
 
 struct Board {
@@ -55,6 +77,9 @@ eng::Vec2 cellPosition(const Board& b, int column, int row);
 // squares visited, tag 0 first; empty when there is none. Backtracking that tries the square
 // with the fewest onward moves first: instant on boards this small.
 std::vector<int> openTour(int cols, int rows);
+
+// Puts the cues (BoardCues, its marks and its line) on a board whose cells are made.
+void addCues(eng::Engine& e, eng::GameObject& board, const Board& b);
 
 // Builds the board: "board" (the frame, carrying the level script), and for every tag
 // "square.<tag>" (the board colour, takes no hits) under "cell.<tag>" (a button bound to
@@ -77,6 +102,7 @@ Script* buildBoard(eng::Engine& e, const Board& b, std::vector<std::string> spri
         cell.add<eng::Button>()->bind(gs, &Script::btnGames, tag);
         gs->arrImg.push_back(cell.get<eng::Image>());
     }
+    addCues(e, board, b);
     return gs;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/platform.h"
 
 namespace eng {
 
@@ -37,13 +38,19 @@ std::string wavOf(const Clip& clip) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> openMixerAudio() {
-    // SDL counts subsystem starts; the device's destructor undoes this one.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logLine("No audio device; the game plays silently.");
-        return nullptr;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL counts subsystem starts; the device's destructor undoes this one. The sound
+    // system prints its own errors while it looks for a device (a dozen lines on a machine
+    // without a sound card); the player gets our one line instead.
+    bool opened = false;
+    platform::withStderrSilenced([&] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        opened = true;
+    });
+    if (!opened) {
         logLine("No audio device; the game plays silently.");
         return nullptr;
     }

@@ -34,9 +34,11 @@ void defaultSize(int& w, int& h) {
 
 class Window : public Backend {
 public:
-    Window(SDL_Window* window, SDL_Renderer* renderer)
+    // windowedSize: the window's size out of fullscreen, in screen coordinates.
+    Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Point windowedSize)
         : mWindow(window), mSdlRenderer(renderer), mRenderer(std::make_unique<SdlRenderer>(renderer)),
-          mAudio(openMixerAudio()), mLastCounter(SDL_GetPerformanceCounter()) {}
+          mAudio(openMixerAudio()), mLastCounter(SDL_GetPerformanceCounter()),
+          mWindowed{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), windowedSize.x, windowedSize.y} {}
 
     ~Window() override {
         mRenderer.reset();
@@ -140,9 +142,25 @@ private:
         mMouseDown = mFingerDown = false;
         emit(out, PointerEvent::Up, mLast);
     }
+    // The window takes the display's place itself before it asks to be fullscreen (and its
+    // own place back after), so that the picture fits at once also where no window manager
+    // carries out the fullscreen request; a window manager that does gives the same result.
     void toggleFullscreen() {
         bool full = SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (full) {
+            SDL_SetWindowFullscreen(mWindow, 0);
+            SDL_SetWindowSize(mWindow, mWindowed.w, mWindowed.h);
+            SDL_SetWindowPosition(mWindow, mWindowed.x, mWindowed.y);
+            return;
+        }
+        SDL_GetWindowPosition(mWindow, &mWindowed.x, &mWindowed.y);
+        SDL_GetWindowSize(mWindow, &mWindowed.w, &mWindowed.h);
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(mWindow), 0), &display) == 0) {
+            SDL_SetWindowPosition(mWindow, display.x, display.y);
+            SDL_SetWindowSize(mWindow, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
     SDL_Window* mWindow;
@@ -154,6 +172,7 @@ private:
     bool mMouseDown = false, mFingerDown = false;
     SDL_FingerID mFinger = 0;
     Vec2 mLast;
+    SDL_Rect mWindowed;  // the window's place out of fullscreen
 };
 
 }  // namespace
@@ -168,9 +187,14 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
     int w = options.width, h = options.height;
     defaultSize(w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // Fullscreen from the start: made at the display's place and size (see toggleFullscreen).
+    SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h};
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(0, &display) == 0) place = display;
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
     SDL_Renderer* renderer = nullptr;
     if (window) {
         Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -183,7 +207,7 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    return std::make_unique<Window>(window, renderer);
+    return std::make_unique<Window>(window, renderer, SDL_Point{w, h});
 }
 
 }  // namespace eng
