@@ -19,6 +19,7 @@
 #include "core/control_games.h"
 #include "engine/synth.h"
 #include "levels/drag/drag_step.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -99,26 +100,15 @@ public:
 eng::ClipPtr splashClip() { return eng::synth::renamed(eng::synth::splash(0.6f, 22), "gs22.splash"); }
 
 // ---- scene (world units)
+using drag::solid;
+using drag::sprite;
+
 constexpr float kGroundTop = -2.5f;
 constexpr eng::Vec2 kBucketAt{5.6f, -1.25f};
 constexpr eng::Vec2 kBucketSize{2.8f, 2.5f};
 const char* const kBallSprites[] = {"emoji:⚽", "emoji:🏀", "emoji:🎱", "emoji:⚾", "emoji:🏐"};
 constexpr float kBallX[] = {-7.6f, -5.7f, -3.9f, -2.1f, -0.3f};
 constexpr float kBall = 0.9f;       // picture; the box collider is a little smaller
-
-eng::GameObject& solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::BoxCollider>(size);
-    return o;
-}
-
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size, const std::string& s) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::SpriteRenderer>(s, size);
-    return o;
-}
 
 void ball(eng::Engine& e, int i) {
     eng::GameObject& b = sprite(e, "ball." + std::to_string(i), {kBallX[i], kGroundTop + kBall / 2},

@@ -20,6 +20,7 @@
 #include "core/level_components.h"
 #include "engine/synth.h"
 #include "levels/drag/drag_step.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -119,16 +120,11 @@ eng::ClipPtr motorClip() {
 }
 
 // ---- scene (world units)
+using drag::solid;
+using drag::sprite;
+
 constexpr float kGroundTop = -2.5f;
 constexpr eng::Vec2 kDrumAt{3.8f, -0.5f};
-
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size, const std::string& s,
-                        eng::GameObject* parent = nullptr) {
-    eng::GameObject& o = e.create(name, parent);
-    o.setLocalPosition({at});
-    o.add<eng::SpriteRenderer>(s, size);
-    return o;
-}
 
 void shape(eng::Engine& e, const std::string& name, float x, eng::Vec2 size, const std::string& s, GS24& mixer) {
     eng::GameObject& o = sprite(e, name, {x, kGroundTop + size.y / 2}, size, s);
