@@ -120,6 +120,30 @@ int solveLevel(Frames& frames, const level::Definition& def, const std::string& 
     return 0;
 }
 
+// What a run of the game holds, torn down in this one order whatever the way out of main:
+// the scene objects first, while the audio device their sources stop on and the services
+// they reach still exist, then the services, then the backend.
+struct Session {
+    std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
+    std::unique_ptr<eng::Backend> backend;
+    std::unique_ptr<notify::FileNotificationService> reminders;
+    std::unique_ptr<ads::AdsProvider> adsProvider;
+
+    Session() { eng::setEngine(engine.get()); }
+    ~Session() {
+        engine.reset();
+        eng::setEngine(nullptr);
+        ads::setProvider(nullptr);
+        adsProvider.reset();
+        notify::setService(nullptr);
+        reminders.reset();
+        eng::setAudioDevice(nullptr);
+        backend.reset();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,8 +158,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    eng::Engine engine;
-    eng::setEngine(&engine);
+    Session session;
+    eng::Engine& engine = *session.engine;
     game::registerScenes(engine);
     auto offered = [&](const std::string& name) { return opts->developer || !game::isDeveloperScene(name); };
     if (opts->listScenes) {
@@ -144,7 +168,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts->listNotifications) {
-        std::string dir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
+        // Only looks: makes no data directory where there is none.
+        std::string dir = opts->dataDir.empty() ? eng::platform::prefPathUnmade() : opts->dataDir;
         std::fputs(notify::FileNotificationService::listing(dir, notify::now()).c_str(), stdout);
         return 0;
     }
@@ -154,24 +179,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<eng::Backend> backend;
     eng::HeadlessBackend* headless = nullptr;
     if (opts->headless) {
         eng::HeadlessOptions ho;
         if (opts->width > 0) ho.width = opts->width, ho.height = opts->height;  // the picture's size
         auto h = eng::makeHeadlessBackend(ho);
         headless = h.get();
-        backend = std::move(h);
+        session.backend = std::move(h);
         if (opts->frames < 0) opts->frames = 60;
     } else {
         eng::WindowOptions w;
         w.width = opts->width;
         w.height = opts->height;
         w.fullscreen = opts->fullscreen;
-        backend = eng::makeWindowBackend(w);
-        if (!backend) return 1;
+        session.backend = eng::makeWindowBackend(w);
+        if (!session.backend) return 1;
     }
-    eng::setAudioDevice(&backend->audio());
+    eng::Backend& backend = *session.backend;
+    eng::setAudioDevice(&backend.audio());
 
     uint64_t seed = opts->seed ? *opts->seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     eng::random().seed(seed);
@@ -180,15 +205,15 @@ int main(int argc, char** argv) {
 
     // The services the long-lived objects reach: reminders kept beside the settings, and ads.
     // Where the settings cannot be written (already said so), the reminders stay in memory.
-    notify::FileNotificationService reminders(eng::settings().writable() ? dataDir : "");
-    notify::setService(&reminders);
-    std::unique_ptr<ads::AdsProvider> adsProvider;
+    session.reminders =
+        std::make_unique<notify::FileNotificationService>(eng::settings().writable() ? dataDir : "");
+    notify::setService(session.reminders.get());
     switch (opts->adsMode()) {
-        case app::AdsMode::House: adsProvider = std::make_unique<ads::HouseAdsProvider>(engine); break;
-        case app::AdsMode::NoFill: adsProvider = std::make_unique<ads::NoFillAdsProvider>(); break;
+        case app::AdsMode::House: session.adsProvider = std::make_unique<ads::HouseAdsProvider>(engine); break;
+        case app::AdsMode::NoFill: session.adsProvider = std::make_unique<ads::NoFillAdsProvider>(); break;
         case app::AdsMode::Off: break;
     }
-    ads::setProvider(adsProvider.get());
+    ads::setProvider(session.adsProvider.get());
 
     // A level started by name plays as if the menu had chosen it (level 0, which stores
     // nothing, for the template level).
@@ -201,7 +226,7 @@ int main(int argc, char** argv) {
     game::createLongLivedObjects(engine);
     static_cast<void>(engine.loadScene(first));  // checked above
 
-    Frames frames{engine, *backend, headless};
+    Frames frames{engine, backend, headless};
     int status = 0;
     if (opts->solve) {
         status = solveLevel(frames, *def, opts->screenshot);
@@ -209,6 +234,7 @@ int main(int argc, char** argv) {
     }
     bool closed = status < 0;
     if (closed) status = 0;
+    bool shotTaken = opts->solve;  // --solve took its picture before the win press
     constexpr int kMaxPictureWait = 10;  // frames a picture waits for a scene that has run
     int pictureWait = 0;
     for (int frame = 1; !closed && status == 0 && (opts->frames < 0 || frame <= opts->frames); ++frame) {
@@ -223,9 +249,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zestoria: could not write %s\n", shot.c_str());
             status = 1;
         }
+        shotTaken = shotTaken || !shot.empty();
     }
-    ads::setProvider(nullptr);
-    notify::setService(nullptr);
-    eng::setAudioDevice(nullptr);
+    if (status == 0 && !closed && !opts->screenshot.empty() && !shotTaken) {
+        std::fprintf(stderr, "zestoria: no picture was drawn, so %s was not written\n", opts->screenshot.c_str());
+        status = 1;
+    }
     return status;
 }

@@ -26,7 +26,7 @@ const char* usageText() {
            "                      (with --solve: of the frame just before the win press)\n"
            "  --seed N            seed the random source\n"
            "  --data-dir DIR      keep progress in DIR\n"
-           "  --window WxH        window size in pixels\n"
+           "  --window WxH        window size in pixels (headless: the picture's size)\n"
            "  --fullscreen        start fullscreen (F11 toggles)\n"
            "  --ads MODE          house (the default), nofill or off (the default headless)\n"
            "  --list-notifications\n"
@@ -40,7 +40,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
                 return false;
             }

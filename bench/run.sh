@@ -121,7 +121,7 @@ for b in bench["benchmarks"]:
     name = "/".join(p for p in b["run_name"].split("/") if not p.startswith(SUFFIX))
     e = per.setdefault(name, {"ms": [], "counters": {}})
     e["ms"].append(b["real_time"] * UNIT_MS[b["time_unit"]])
-    for k in ("frames", "sim_seconds", "levels", "objects", "reloads"):
+    for k in ("frames", "sim_seconds", "levels", "objects", "reloads", "explored"):
         if k in b: e["counters"][k] = b[k]
 errors = sorted({b["run_name"] + ": " + b.get("error_message", "") for b in bench["benchmarks"] if b.get("error_occurred")})
 fig = lambda name: med(per[name]["ms"]) if name in per else None
@@ -164,6 +164,11 @@ if "walkthroughs/all" in per:
         note="baseline: as many frames of the empty scene")
     row("walkthroughs, headless at 1/60 s", "simulated s per wall s", sim / (wall / 1000),
         sim / (base / 1000) if base else None, "x")
+
+for n in sorted(per):
+    if n.startswith("solvers/") and not n.endswith("/home"):
+        row("grid walkthrough searches (slowest input)", n.split("/", 1)[1] + ", %d positions" % per[n]["counters"].get("explored", 0),
+            fig(n), fig(n + "/home"), "ms", note="baseline: the same search from the solved position")
 
 g, fl = med(startup["game_s"]) * 1000, med(startup["floor_s"]) * 1000
 startup_ok = g <= 1.3 * fl

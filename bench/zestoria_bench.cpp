@@ -14,6 +14,12 @@
 //   walkthroughs/all      every level's walkthrough from a fresh run, headless at 1/60 s a
 //                         frame: wall time of the whole set; counters frames and sim_seconds.
 //   walkthroughs/empty    baseline: as many frames of the empty scene, level by level.
+//   solvers/<search>      one grid walkthrough search (levels/grid/solvers.h) on its level's
+//                         start as authored, or, for the sliding picture, on 200 shuffles
+//                         made by the level itself (seeds 1..200), the slowest one timed;
+//                         counter explored: the positions it looked at (the most, over the
+//                         shuffles). Baseline solvers/<search>/home: the same search from
+//                         the solved position.
 // Every group's baseline is the same measurement on "empty": a scene with a camera and
 // nothing else (the long-lived objects are there, as in every scene).
 #include <benchmark/benchmark.h>
@@ -27,9 +33,11 @@
 
 #include "core/control_data.h"
 #include "core/control_games.h"
+#include "engine/components.h"
 #include "engine/backend/backend.h"
 #include "engine/platform.h"
 #include "levels/game.h"
+#include "levels/grid/solvers.h"
 #include "levels/level.h"
 #include "tests/harness/harness.h"
 
@@ -228,6 +236,112 @@ void walkthroughBaseline(benchmark::State& state) {
     state.counters["sim_seconds"] = double(frames) * kFrameSeconds;
 }
 
+// ---- the grid walkthroughs' searches
+
+// The sliding picture as level 28 shuffles it with each seed, read off its tiles.
+std::vector<std::array<int, 16>> shuffledPictures(int count) {
+    std::vector<std::array<int, 16>> out;
+    for (int seed = 1; seed <= count; ++seed) {
+        harness::RunOptions o;
+        o.seed = uint64_t(seed);
+        harness::Run run{o};
+        chooseLevelFor("GS30");
+        run.load("GS30");
+        run.frames(2);
+        std::array<int, 16> b{};
+        for (int tag = 0; tag < 16; ++tag) {
+            const eng::Image& img = run.comp<eng::Image>("tile." + std::to_string(tag));
+            b[size_t(tag)] = img.color.a == 0 ? 0 : std::stoi(img.sprite.substr(5));
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+// Runs search() once per input per iteration; the iteration's time is the slowest input's.
+template <class Input, class Search>
+void searchCost(benchmark::State& state, const std::vector<Input>& inputs, Search search) {
+    size_t most = 0;
+    for (auto _ : state) {
+        double slowest = 0;
+        for (const Input& in : inputs) {
+            size_t explored = 0;
+            auto t0 = Clock::now();
+            benchmark::DoNotOptimize(search(in, &explored));
+            slowest = std::max(slowest, secondsSince(t0));
+            most = std::max(most, explored);
+        }
+        state.SetIterationTime(slowest);
+    }
+    state.counters["explored"] = double(most);
+}
+
+void registerSolvers() {
+    using benchmark::kMicrosecond;
+    auto add = [](const std::string& name, auto run) {
+        benchmark::RegisterBenchmark(("solvers/" + name).c_str(), [run](benchmark::State& s) { run(s, false); })
+            ->UseManualTime()->Unit(kMicrosecond);
+        benchmark::RegisterBenchmark(("solvers/" + name + "/home").c_str(), [run](benchmark::State& s) { run(s, true); })
+            ->UseManualTime()->Unit(kMicrosecond);
+    };
+    add("sliding-picture", [](benchmark::State& s, bool home) {
+        std::array<int, 16> solved{};
+        for (int k = 0; k < 16; ++k) solved[size_t(k)] = k;
+        static const std::vector<std::array<int, 16>> shuffles = shuffledPictures(200);
+        searchCost(s, home ? std::vector<std::array<int, 16>>{solved} : shuffles,
+                   [](const std::array<int, 16>& b, size_t* n) { return solvers::slidingPicture(b, n); });
+    });
+    add("turning-tiles", [](benchmark::State& s, bool home) {
+        std::vector<int> start = home ? std::vector<int>(9, 0) : std::vector<int>{2, 0, 2, 0, 2, 0, 2, 0, 2};
+        searchCost(s, std::vector<std::vector<int>>{start}, [](const std::vector<int>& t, size_t* n) {
+            return solvers::turningTiles(t, 3, {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}, 3, n);
+        });
+    });
+    add("shifting-rows", [](benchmark::State& s, bool home) {
+        std::vector<int> start = home ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}
+                                      : std::vector<int>{7, 10, 5, 8, 9, 2, 11, 0, 1, 4, 3, 6};
+        std::vector<std::vector<int>> cycles;
+        for (int r = 0; r < 3; ++r) {
+            cycles.push_back({4 * r, 4 * r + 1, 4 * r + 2, 4 * r + 3});
+            cycles.push_back({4 * r + 3, 4 * r + 2, 4 * r + 1, 4 * r});
+        }
+        for (int c = 0; c < 4; ++c) {
+            cycles.push_back({c, c + 4, c + 8});
+            cycles.push_back({c + 8, c + 4, c});
+        }
+        searchCost(s, std::vector<std::vector<int>>{start},
+                   [cycles](const std::vector<int>& v, size_t* n) { return solvers::shifts(v, cycles, 4, n); });
+    });
+    add("arrow-chain", [](benchmark::State& s, bool home) {
+        // The arrows of level 34 as authored (tag 3 is the flag); home: a chain that runs
+        // along the rows, found first.
+        const std::vector<eng::Vec2> dirs{{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+        const std::vector<int> authored{2, 1, 4, 0, 0, 6, 1, 2, 7, 3, 2, 6, 6, 6, 4, 6};
+        const std::vector<int> rows{0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 0, 0, 0, 6};
+        std::vector<eng::Vec2> arrows;
+        for (int d : home ? rows : authored) arrows.push_back(dirs[size_t(d)]);
+        searchCost(s, std::vector<std::vector<eng::Vec2>>{arrows},
+                   [](const std::vector<eng::Vec2>& a, size_t* n) { return solvers::arrowChain(a, 4, 4, 3, n); });
+    });
+    add("sliding-bricks", [](benchmark::State& s, bool home) {
+        // Level 52's tray as authored; home: the red brick alone, one tap from the exit.
+        struct At { int anchor, length; bool across; };
+        const std::vector<At> tray{{12, 2, true}, {11, 2, false}, {26, 3, true}, {3, 3, true}, {10, 2, false},
+                                   {2, 3, false}, {24, 2, true}, {29, 2, false}, {21, 2, true}, {1, 2, false}};
+        std::vector<solvers::Brick> bricks;
+        std::vector<int> anchors;
+        for (size_t i = 0; i < (home ? 1 : tray.size()); ++i) {
+            solvers::Brick b{{}, tray[i].across ? 1 : 6};
+            for (int k = 0; k < tray[i].length; ++k) b.offsets.push_back(k * b.dir);
+            bricks.push_back(b);
+            anchors.push_back(tray[i].anchor);
+        }
+        searchCost(s, std::vector<std::vector<int>>{anchors}, [bricks](const std::vector<int>& a, size_t* n) {
+            return solvers::slidingBricks(bricks, a, 6, 16, n);
+        });
+    });
+}
+
 }  // namespace
 
 void registerScalingBenchmarks();  // bench/scaling_bench.cpp
@@ -256,6 +370,7 @@ void registerAll() {
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    registerSolvers();
 }
 
 }  // namespace

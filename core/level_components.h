@@ -4,16 +4,24 @@
 #include "core/control_games.h"
 #include "engine/engine.h"
 
-// A cloud (a UI rectangle) that drifts right and wraps around to the left edge at a new
-// height and speed. All values in canvas units and canvas units per second of game time.
-class GS1Cloud : public eng::Component {
-public:
+// How a drifting cloud moves, authored in one go:
+//     o.add<GS1Cloud>(CloudDef{.xMax = 1150, .xMin = -1150, .yMin = 220, .yMax = 320});
+// All values in canvas units and canvas units per second of game time.
+struct CloudDef {
     int xMax = 1100;      // wraps once it passes this x
     int xMin = -1100;     // and comes back in here
     int yMin = 200;       // re-entry heights from yMin to yMax - 1
     int yMax = 400;
     int minSpeedX = 20;   // speeds from minSpeedX to maxSpeed - 1
     int maxSpeed = 60;
+};
+
+// A cloud (a UI rectangle) that drifts right and wraps around to the left edge at a new
+// height and speed (see CloudDef for the fields).
+class GS1Cloud : public eng::Component, public CloudDef {
+public:
+    GS1Cloud() = default;
+    explicit GS1Cloud(const CloudDef& d) : CloudDef(d) {}
     eng::GameObject* mRT = nullptr;  // the cloud's rectangle (its own object when null)
 
     void start() override;

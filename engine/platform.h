@@ -1,8 +1,9 @@
 // The few things that differ between desktop and phone. Implemented once, in
 // engine/backend/sdl2/platform_sdl.cpp (SDL's file layer, pref path and URL opener) and
-// engine/backend/os_file.cpp (the one place that calls fsync and rename, and that touches the
-// process's file descriptors).
+// engine/backend/os_file.cpp (the one place that calls the OS file layer: fsync, rename, link,
+// and that touches the process's file descriptors).
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,14 +13,19 @@ namespace eng::platform {
 
 // Reads a file shipped with the game, by path relative to the assets folder
 // ("ui/level_solved.svg"). Goes through SDL's file layer, which reads from the app package
-// on Android. nullopt when it does not exist.
-std::optional<std::string> readAsset(const std::string& relPath);
+// on Android. Only a regular file of at most maxBytes is read; otherwise nullopt, and
+// *problem (when given) says what is wrong: "does not exist", "is not a regular file", ...
+std::optional<std::string> readAsset(const std::string& relPath, std::size_t maxBytes,
+                                     std::string* problem = nullptr);
 // Where assets are looked for on this machine (for messages).
 std::string assetRoot();
 void setAssetRoot(const std::string& dir);
 
-// The player's data directory (SDL's pref path), with a trailing slash. Empty if none.
+// The player's data directory (SDL's pref path), with a trailing slash, made if missing.
+// Empty if none.
 std::string prefPath();
+// Where prefPath() is, without making anything (for tools that only look).
+std::string prefPathUnmade();
 
 // Candidate files for the text font and the colour emoji font, best first.
 std::vector<std::string> textFontSearchList();
@@ -28,11 +34,23 @@ std::vector<std::string> emojiFontSearchList();
 // Opens a web or store address with the system's opener. False when that failed.
 bool openUrl(const std::string& url);
 
-// Replaces path by contents atomically (temporary file, flush to disk, rename).
+// Replaces path by contents atomically: a temporary file of this process, created new and
+// never through a link, is flushed to disk and renamed over path. Temporary files left by
+// processes that died are removed first.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
-// Reads a whole file from the data directory; nullopt when absent or unreadable.
-std::optional<std::string> readDataFile(const std::string& path);
-bool renameFile(const std::string& from, const std::string& to);
+// The same, but never replaces anything: false when path already exists.
+bool writeFileNew(const std::string& path, const std::string& contents);
+// Reads a whole regular file from the data directory (at most 1 MiB and one byte, so a
+// caller can tell a file that ran past it). nullopt when it is absent, or when it is not a
+// regular file or cannot be read; then *problem says so ("is not a regular file"). Never
+// blocks on a FIFO or a device.
+std::optional<std::string> readDataFile(const std::string& path, std::string* problem = nullptr);
+// "" when path is a regular file of at most maxBytes, else what is wrong with it, found
+// without opening it.
+std::string plainFileProblem(const std::string& path, std::size_t maxBytes);
+// The names in dir, sorted ("." and ".." left out); empty when it cannot be listed.
+std::vector<std::string> listDir(const std::string& dir);
+bool removeFile(const std::string& path);
 bool makeDirs(const std::string& dir);
 
 // Runs fn with the process's standard error sent nowhere, and puts it back after. For

@@ -1,9 +1,11 @@
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -126,17 +128,57 @@ void Settings::open(const std::string& dir) {
     mDir = dir;
     mPath = joinPath(dir, kFileName);
     if (!platform::makeDirs(mDir)) noteUnwritable();
-    auto text = platform::readDataFile(mPath);
-    if (!text || parseSettings(*text, mValues)) return;
-
+    std::string problem;
+    auto text = platform::readDataFile(mPath, &problem);
+    if (!text) {
+        // Not a file that can be read (a FIFO, a device): start afresh with a file of our own
+        // there. A save that fails says so itself.
+        if (!problem.empty() && save()) logLine("settings: " + mPath + " " + problem + "; replaced it with a fresh one");
+        return;
+    }
+    if (parseSettings(*text, mValues)) return;
     mDamaged = true;
-    std::string aside = mPath + ".damaged";
-    std::string readable = std::to_string(mValues.size()) + " readable entries";
-    if (platform::renameFile(mPath, aside))
-        logLine("settings: " + mPath + " was damaged; kept it as " + aside + ", " + readable + " carried over");
-    else
+    recover(*text);
+}
+
+void Settings::recover(const std::string& damagedText) {
+    const std::string readable = std::to_string(mValues.size()) + " readable entries";
+    // The readable values reach the disk before anything else happens, so that a failed save
+    // or a kill at any moment leaves the damaged file or the clean one, never neither.
+    if (!save()) {
+        logLine("settings: " + mPath + " was damaged; " + readable + " carried over, the file is left as it was");
+        return;
+    }
+    std::string copy = keepDamagedCopy(damagedText);
+    if (copy.empty())
         logLine("settings: " + mPath + " was damaged and could not be kept aside; " + readable + " carried over");
-    save();
+    else
+        logLine("settings: " + mPath + " was damaged; kept it as " + copy + ", " + readable + " carried over");
+}
+
+// Removes the copies that would fall out of the newest kDamagedCopiesKept, then writes the
+// damaged bytes to settings.txt.damaged-N, N above every copy there. The path written, ""
+// on failure.
+std::string Settings::keepDamagedCopy(const std::string& damagedText) {
+    const std::string prefix = std::string(kFileName) + kDamagedSuffix;
+    std::vector<int> numbers;
+    for (const std::string& name : platform::listDir(mDir)) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        int32_t k;
+        if (parseInt(std::string_view(name).substr(prefix.size()), k) && k > 0) numbers.push_back(k);
+    }
+    int64_t n = numbers.empty() ? 1 : int64_t(*std::max_element(numbers.begin(), numbers.end())) + 1;
+    // Room first, so that even a kill right after the copy leaves no more than are kept.
+    for (int old : numbers)
+        if (old <= n - kDamagedCopiesKept) platform::removeFile(mPath + kDamagedSuffix + std::to_string(old));
+    // Another copy may appear under the same name meanwhile: then the next number.
+    std::string copy;
+    for (int attempt = 0; attempt < 3 && n < INT32_MAX; ++attempt, ++n) {
+        copy = mPath + kDamagedSuffix + std::to_string(n);
+        if (platform::writeFileNew(copy, damagedText)) break;
+        copy.clear();
+    }
+    return copy;
 }
 
 void Settings::reset() {

@@ -6,8 +6,12 @@
 // settings, never a broken file.
 //
 // A damaged file never stops the game: every line that cannot be read counts as absent,
-// the damaged file is kept aside (renamed to settings.txt.damaged, replacing an older one),
-// one line is logged, and a clean file holding the readable entries is saved at once.
+// and a clean file holding the readable entries is saved at once, atomically like any save,
+// so the place holds the damaged file or the clean one at every moment. Only after that
+// save is a copy of the damaged file kept as settings.txt.damaged-N, N one more than any
+// copy already there: a copy never replaces another, and the kDamagedCopiesKept newest
+// stay. One line is logged. Something other than a regular file at settings.txt (a FIFO, a
+// device) is not read: it counts as absent, is replaced by a fresh file, and logs one line.
 // When the directory cannot be written, the game keeps its settings in memory and logs that
 // once.
 //
@@ -43,6 +47,8 @@ public:
     static constexpr const char* kHeader = "zestoria-settings 1";
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
     static constexpr std::size_t kMaxKeyLength = 100;
+    static constexpr int kDamagedCopiesKept = 5;
+    static constexpr const char* kDamagedSuffix = ".damaged-";  // settings.txt.damaged-3
 
     // A key is 1 to kMaxKeyLength printable ASCII characters other than space and '='.
     static bool validKey(const std::string& key);
@@ -68,6 +74,8 @@ public:
     bool writable() const { return mWritable; }
 
 private:
+    void recover(const std::string& damagedText);
+    std::string keepDamagedCopy(const std::string& damagedText);
     void noteUnwritable();
 
     std::map<std::string, int> mValues;

@@ -13,25 +13,35 @@ extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs10;   // tap/gs10.cpp    the band
+extern const level::Definition gs11;   // tap/gs11.cpp    the word PLAY
 extern const level::Definition gs12;   // tap/gs12.cpp    eggs
 extern const level::Definition gs13;   // tap/gs13.cpp    countdown dots
 extern const level::Definition gs14;   // grid/gs14.cpp   knight's tour
+extern const level::Definition gs16;   // tap/gs16.cpp    screw board
+extern const level::Definition gs17;   // tap/gs17.cpp    traffic light
 extern const level::Definition gs18;   // tap/gs18.cpp    the fuse
+extern const level::Definition gs21;   // tap/gs21.cpp    emoji chain
 extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
 extern const level::Definition gs24;   // drag/gs24.cpp   the concrete mixer
+extern const level::Definition gs25;   // grid/gs25.cpp   the right hats
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
+extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
+extern const level::Definition gs35;   // grid/gs35.cpp   arrow lights
 extern const level::Definition gs36;   // tap/gs36.cpp    the wheel
+extern const level::Definition gs37;   // tap/gs37.cpp    monsters' eyes
 extern const level::Definition gs39;   // tap/gs39.cpp    four lights as directed
 extern const level::Definition gs42;   // tap/gs42.cpp    mixing paints
 extern const level::Definition gs43;   // tap/gs43.cpp    card suits
 extern const level::Definition gs44;   // tap/gs44.cpp    colours, not words
+extern const level::Definition gs45;   // tap/gs45.cpp    folding the paper
 extern const level::Definition gs46;   // tap/gs46.cpp    letters for colours
 extern const level::Definition gs47;   // grid/gs47.cpp   turning tiles
 extern const level::Definition gs48;   // grid/gs48.cpp   shifting rows
 extern const level::Definition gs49;   // tap/gs49.cpp    number equations
 extern const level::Definition gs50;   // tap/gs50.cpp    tile swap
 extern const level::Definition gs51;   // tap/gs51.cpp    turning sixths
+extern const level::Definition gs52;   // grid/gs52.cpp   sliding bricks
 extern const level::Definition gs100;  // grid/gs100.cpp  strict knight's tour
 }  // namespace levels

@@ -13,6 +13,9 @@ namespace notify {
 namespace {
 
 constexpr const char* kHeader = "zestoria-notifications 1";
+// Fire times are unix seconds from 1970 to the start of 2200; anything else in the file is
+// damage (and would overflow the clock's own arithmetic).
+constexpr long long kLatestFireTime = 7258118400;
 
 std::function<TimePoint()> gClock;
 NotificationService* gService = nullptr;
@@ -69,7 +72,9 @@ void setService(NotificationService* s) { gService = s; }
 FileNotificationService::FileNotificationService(std::string dir) {
     if (dir.empty()) return;
     mPath = (dir.back() == '/' ? dir : dir + "/") + kFileName;
-    if (auto text = eng::platform::readDataFile(mPath)) mContents = parse(*text);
+    std::string problem;
+    if (auto text = eng::platform::readDataFile(mPath, &problem)) mContents = parse(*text);
+    else if (!problem.empty()) eng::logLine("notifications: " + mPath + " " + problem + "; starting with no reminders");
 }
 
 std::string FileNotificationService::format(const Contents& c) {
@@ -104,7 +109,7 @@ FileNotificationService::Contents FileNotificationService::parse(const std::stri
             Reminder r;
             long long secs = 0;
             eng::Color& col = r.notification.color;
-            if (!number(f[1], secs) || !number(f[7], col.r) || !number(f[8], col.g) || !number(f[9], col.b) ||
+            if (!number(f[1], secs) || secs < 0 || secs > kLatestFireTime || !number(f[7], col.r) || !number(f[8], col.g) || !number(f[9], col.b) ||
                 !number(f[10], col.a))
                 continue;
             r.notification.fireTime = TimePoint(std::chrono::seconds(secs));

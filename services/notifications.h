@@ -76,8 +76,10 @@ public:
 // read when the service is made and rewritten atomically by every operation. A reminder
 // whose fire time has passed (by notify::now()) counts as delivered and on display until
 // cancelAllDisplayed. A send on a channel that is not registered is dropped, as on the
-// phone. A damaged line of the file counts as absent; a missing file holds nothing. With an
-// empty dir, or once a write has failed (logged once), it keeps everything in memory only.
+// phone. A damaged line of the file (a fire time outside 1970 to 2200 included) counts as
+// absent; a missing file holds nothing, and so does something that is not a regular file (a
+// FIFO, a device: never read, one line logged). With an empty dir, or once a write has
+// failed (logged once), it keeps everything in memory only.
 //
 // The file (plain text, '\n' line ends, fields split by tabs; tabs and line breaks in
 // texts are written as spaces):

@@ -93,3 +93,18 @@ TEST(Gs36, TheLastLampSendsTheWheelHomeAndThenOnlyTheStarCounts) {
     g.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
 }
+
+TEST(Gs36, TheWalkthroughWinsFromWhereverTheWheelWasLeft) {
+    const std::vector<std::vector<std::string>> detours = {
+        {"btn.forward"},
+        {"btn.back", "btn.back", "btn.back"},
+        {"btn.forward", "btn.back", "btn.forward", "btn.forward"},
+    };
+    for (const auto& turns : detours) {
+        SCOPED_TRACE(::testing::PrintToString(turns));
+        Gs36 g;
+        for (const std::string& b : turns) g.turn(b);
+        levels::gs36.solve(g.run);
+        EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
+    }
+}

@@ -72,3 +72,14 @@ TEST(Gs50, TheFirstPressGreysATileAndTheWinWaitsForItsButton) {
     g.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
 }
+
+TEST(Gs50, TheWalkthroughSortsFromAnyMix) {
+    const std::vector<std::vector<std::pair<int, int>>> detours = {{{0, 6}}, {{1, 2}, {3, 5}, {0, 4}}};
+    for (const auto& swaps : detours) {
+        SCOPED_TRACE(::testing::PrintToString(swaps));
+        Gs50 g;
+        for (auto [a, b] : swaps) g.swap(a, b);
+        levels::gs50.solve(g.run);
+        EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
+    }
+}

@@ -78,3 +78,15 @@ TEST(Gs51, OneStepTooManyLeavesItUnsolved) {
     g.run.tap(button(0));
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
 }
+
+TEST(Gs51, TheWalkthroughWinsFromWhereverThePiecesStand) {
+    const std::vector<std::vector<int>> detours = {{0}, {3, 3, 1}, {2, 0, 2, 1, 3}};
+    for (const auto& presses : detours) {
+        SCOPED_TRACE(::testing::PrintToString(presses));
+        Gs51 g;
+        g.run.frames(2);
+        for (int b : presses) g.run.tap(button(b));
+        levels::gs51.solve(g.run);
+        EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
+    }
+}

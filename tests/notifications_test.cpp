@@ -1,5 +1,9 @@
 // The reminder scheduler over a recording service and over the desktop's file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -121,6 +125,9 @@ TEST_F(NotificationsTest, TheFileKeepsWhatWasSentAndSkipsDamagedLines) {
              reminder.substr(0, reminder.size() - 1),                     // last line cut short
              "reminder\tsoon\t" + reminder.substr(reminder.find("notify_1")),  // bad time
              "reminder\t5\tnotify_1\tonly a few fields\n",
+             // Far off either way: past what the clock's arithmetic holds, or before 1970.
+             "reminder\t1000000000000\t" + reminder.substr(reminder.find("notify_1")),
+             "reminder\t-86400\t" + reminder.substr(reminder.find("notify_1")),
              "channel\tx\ty\thigh\tz\t1\n",
          }) {
         auto parsed = notify::FileNotificationService::parse(good + damage);
@@ -142,4 +149,30 @@ TEST_F(NotificationsTest, AnUnwritableDirectoryKeepsTheRemindersInMemoryAndSaysS
     EXPECT_EQ(file.read().channels.size(), 1u);
     EXPECT_EQ(file.read().reminders.size(), 8u);
     EXPECT_EQ(log.size(), 1u) << testing::PrintToString(log);
+}
+
+// The file's neighbours in the data directory, seen as a hostile one would leave them: a
+// link at the temporary name is never written through, and a FIFO in place of the file is
+// neither read nor waited for.
+TEST_F(NotificationsTest, TheFileIsWrittenOnlyAsAFileOfItsOwnAndReadOnlyWhenItIsOne) {
+    const std::string path = dir + "/" + notify::FileNotificationService::kFileName;
+    const std::string victim = dir + "/victim";
+    std::ofstream(victim) << "not ours";
+    for (std::string tmp : {path + ".tmp", path + ".tmp-" + std::to_string(::getpid())})
+        ASSERT_EQ(::symlink(victim.c_str(), tmp.c_str()), 0);
+    notify::FileNotificationService file(dir);
+    file.registerChannel({"notify_1", "Default Channel", 4, "Generic notifications", 1});
+    EXPECT_EQ(*eng::platform::readDataFile(victim), "not ours");
+    EXPECT_EQ(notify::FileNotificationService(dir).read().channels.size(), 1u);
+
+    std::vector<std::string> log;
+    eng::setLogSink([&](const std::string& line) { log.push_back(line); });
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(harness::finishesWithoutHanging(path, [&] {
+        EXPECT_TRUE(notify::FileNotificationService(dir).read().channels.empty());
+    }));
+    eng::setLogSink({});
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    EXPECT_NE(log[0].find(path + " is not a regular file"), std::string::npos) << log[0];
 }

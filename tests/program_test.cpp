@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -16,9 +17,9 @@ namespace {
 
 struct Result { int status; std::string out; };
 
-// Runs the game with the arguments (and environment assignments put before it).
-Result runProgram(const std::string& args, const std::string& env = "") {
-    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(ZESTORIA_BIN) + " " + args + " 2>&1";
+// Runs the program with args (shell words), after `prefix` (an env call, say).
+Result runProgram(const std::string& args, const std::string& prefix = "") {
+    std::string cmd = prefix + std::string(ZESTORIA_BIN) + " " + args + " 2>&1";
     Result r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -27,7 +28,19 @@ Result runProgram(const std::string& args, const std::string& env = "") {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    // In the sanitizer build every way out of the program is checked too.
+    EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << args << ":\n" << r.out;
+    EXPECT_EQ(r.out.find("runtime error:"), std::string::npos) << args << ":\n" << r.out;
     return r;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    unsigned char b[24] = {};
+    f.read(reinterpret_cast<char*>(b), sizeof b);
+    auto be = [&](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
+    return {be(16), be(20)};
 }
 
 }  // namespace
@@ -56,6 +69,9 @@ TEST(Options, BadOptionsAndValuesAreRefused) {
              {{"--ads", "House"}, false},
              {{"--ads", ""}, false},
              {{"--ads", "none"}, false},
+             {{"--data-dir", ""}, false},
+             {{"--scene", ""}, false},
+             {{"--screenshot", ""}, false},
          }) {
         std::string err;
         auto o = app::parseOptions(c.args, err);
@@ -95,6 +111,52 @@ TEST(Program, ABadOptionPrintsUsageAndExitsWithStatusTwo) {
     EXPECT_EQ(runProgram("--help").status, 0);
 }
 
+// Every way out, with the status it must give: 0 done, 1 failed, 2 not understood. A
+// picture that could not be written is a failure, never a success.
+TEST(Program, EachWayOutGivesItsStatus) {
+    std::string dir = harness::makeTempDir();
+    const std::string run = "--headless --frames 2 --seed 1 --data-dir " + dir + " ";
+    struct Case { std::string args; int status; };
+    for (const Case& c : std::vector<Case>{
+             {run, 0},
+             {run + "--screenshot " + dir + "/ok.png", 0},
+             {run + "--screenshot /nonexistent/x.png", 1},
+             {run + "--screenshot /dev/full", 1},
+             {"--headless --data-dir ''", 2},
+             {run + "--scene ''", 2},
+             {run + "--screenshot ''", 2},
+             {"--list-scenes", 0},
+             {"--help", 0},
+         }) {
+        Result r = runProgram(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        if (c.status != 0) {
+            EXPECT_NE(r.out.find("zestoria: "), std::string::npos) << c.args << "\n" << r.out;
+        }
+    }
+    harness::removeTree(dir);
+}
+
+TEST(Program, AHeadlessWindowSizeIsThePicturesSize) {
+    std::string dir = harness::makeTempDir();
+    Result r = runProgram("--headless --window 640x360 --data-dir " + dir + " --screenshot " + dir + "/small.png");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(pngSize(dir + "/small.png"), std::make_pair(640, 360));
+    harness::removeTree(dir);
+}
+
+TEST(Program, ListingTheRemindersMakesNoDirectory) {
+    std::string home = harness::makeTempDir();
+    Result r = runProgram("--list-notifications --data-dir " + home + "/none");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string env = "env -u XDG_DATA_HOME HOME=" + home + " ";
+    r = runProgram("--list-notifications", env);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(home + "/.local/share/Zestoria/Zestoria/notifications.txt"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "nothing made under " << home;
+    harness::removeTree(home);
+}
+
 TEST(Program, ListsItsScenesAndTheSandboxOnlyForDevelopers) {
     Result r = runProgram("--list-scenes");
     EXPECT_EQ(r.status, 0);
@@ -116,7 +178,7 @@ TEST(Program, WithoutASoundDeviceSaysSoInOneLineOfItsOwn) {
     // machine has: the sound system's own complaints stay out of the terminal.
     std::string dir = harness::makeTempDir();
     Result r = runProgram("--frames 3 --ads off --data-dir " + dir,
-                          "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=zestoria_no_such_card");
+                          "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=zestoria_no_such_card ");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "No audio device; the game plays silently.\n");
     harness::removeTree(dir);
@@ -234,7 +296,7 @@ TEST(Program, StartsOverGarbageSettingsAndKeepsTheDamagedFileAside) {
     ASSERT_EQ(extra.size(), 1u) << r.out;
     EXPECT_NE(extra[0].find(dir + "/settings.txt"), std::string::npos) << extra[0];
     EXPECT_NE(extra[0].find("damaged"), std::string::npos) << extra[0];
-    EXPECT_EQ(readBytes(dir + "/settings.txt.damaged"), garbage) << "the damaged file is kept aside as it was";
+    EXPECT_EQ(readBytes(dir + "/settings.txt.damaged-1"), garbage) << "the damaged file is kept aside as it was";
 
     Result again = runProgram(args + dir);
     EXPECT_EQ(again.status, 0);

@@ -1,5 +1,6 @@
 // Drawing: hand-made draw lists rendered headless, checked pixel by pixel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/backend/sdl2/sdl_renderer.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "tests/harness/harness.h"
 
 namespace {
 
@@ -316,17 +318,30 @@ TEST_F(RenderTest, MissingAndBrokenSpritesNameTheirFile) {
     TempAssets assets;
     assets.write("ui/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect");
     assets.write("ui/notsvg.svg", "just some words");
+    // A broken install: a folder, a link to a device that never ends, a FIFO, and a picture
+    // far past any sprite's size, each where a sprite should be.
+    const std::string fifo = assets.dir() + "/ui/fifo.svg";
+    std::filesystem::create_directory(assets.dir() + "/ui/folder.svg");
+    std::filesystem::create_symlink("/dev/zero", assets.dir() + "/ui/endless.svg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    assets.write("ui/vast.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><!--" +
+                                    std::string(5 << 20, '-') + "--></svg>");
     struct Case {
         std::string path, file, why;
     };
-    for (const Case& c : {Case{"ui/missing", "ui/missing.svg", "does not exist"},
-                          Case{"ui/broken", "ui/broken.svg", "is not valid SVG"},
-                          Case{"ui/notsvg", "ui/notsvg.svg", "is not valid SVG"}}) {
-        auto info = eng::spriteInfo(c.path);
-        EXPECT_FALSE(info.exists) << c.path;
-        EXPECT_NE(info.error.find(assets.dir() + "/" + c.file), std::string::npos) << info.error;
-        EXPECT_NE(info.error.find(c.why), std::string::npos) << info.error;
-    }
+    EXPECT_TRUE(harness::finishesWithoutHanging(fifo, [&] {
+        for (const Case& c : {Case{"ui/missing", "ui/missing.svg", "does not exist"},
+                              Case{"ui/broken", "ui/broken.svg", "is not valid SVG"},
+                              Case{"ui/notsvg", "ui/notsvg.svg", "is not valid SVG"},
+                              Case{"ui/folder", "ui/folder.svg", "is not a regular file"},
+                              Case{"ui/endless", "ui/endless.svg", "is not a regular file"},
+                              Case{"ui/fifo", "ui/fifo.svg", "is not a regular file"},
+                              Case{"ui/vast", "ui/vast.svg", "is larger than"}}) {
+            auto info = eng::spriteInfo(c.path);
+            EXPECT_FALSE(info.exists) << c.path;
+            EXPECT_NE(info.error.find(assets.dir() + "/" + c.file + " " + c.why), std::string::npos) << info.error;
+        }
+    }));
     auto& named = eng::namedSprites();
     EXPECT_NE(std::find(named.begin(), named.end(), "ui/broken"), named.end());
 
@@ -339,6 +354,33 @@ TEST_F(RenderTest, MissingAndBrokenSpritesNameTheirFile) {
     EXPECT_EQ(p.at(100, 100), (Px{255, 0, 255, 255}));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("ui/missing.svg"), std::string::npos) << lines[0];
+}
+
+// A picture may declare any size; only what lands on the output is drawn, and no raster is
+// made larger than the output, so a giant costs no more than the screen.
+TEST_F(RenderTest, PicturesFarLargerThanTheOutputDrawOnlyWhatIsOnIt) {
+    TempAssets assets;
+    assets.write("ui/halves.svg",  // red on the left, blue on the right
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\" viewBox=\"0 0 2 2\">"
+                 "<rect width=\"1\" height=\"2\" fill=\"#ff0000\"/><rect x=\"1\" width=\"1\" height=\"2\" fill=\"#0000ff\"/>"
+                 "</svg>");
+    ASSERT_EQ(eng::spriteInfo("ui/halves").nativeSize, (Vec2{100000, 100000}));
+    const Px red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    // The output sees a small patch of one half or the other.
+    Picture giant = render({quad("ui/halves", {25100, 100}, {100000, 100000})});
+    EXPECT_TRUE(near(giant.at(100, 100), red, 4)) << str(giant.at(100, 100));
+    giant = render({quad("ui/halves", {-24900, 100}, {100000, 100000})});
+    EXPECT_TRUE(near(giant.at(100, 100), blue, 4)) << str(giant.at(100, 100));
+    DrawCommand turned = quad("ui/halves", {100, 25100}, {100000, 100000});
+    turned.quad.rotation = 90;  // counter-clockwise: the red half below, the blue above
+    Picture t = render({turned});
+    EXPECT_TRUE(near(t.at(100, 100), blue, 4)) << str(t.at(100, 100));
+    // Partly off the output: the part on it is the right part. x -130..170, split at 20.
+    Picture part = render({quad("ui/halves", {20, 100}, {300, 300})});
+    EXPECT_TRUE(near(part.at(17, 100), red, 4)) << str(part.at(17, 100));
+    EXPECT_TRUE(near(part.at(22, 100), blue, 4)) << str(part.at(22, 100));
+    EXPECT_TRUE(near(part.at(169, 100), blue, 4)) << str(part.at(169, 100));
+    EXPECT_EQ(part.at(171, 100), kBlack);
 }
 
 TEST(SpriteCatalogue, ShippedArtIsValidAtItsNativeSize) {

@@ -2,9 +2,9 @@
 // waits anywhere, the header's buttons and panels included), and scene churn (loading and
 // leaving every scene many times leaks no objects, bodies or delayed calls).
 //
-// ZESTORIA_FUZZ_STEPS sets the number of actions per scene (default 300); CI runs this in
-// the sanitizer build with a larger budget. A failure prints the seed; ZESTORIA_FUZZ_SEED
-// replays it.
+// ZESTORIA_FUZZ_STEPS sets the number of actions per scene (default 300), every one of them
+// in that scene; CI's sanitizer run sets its own. A failure prints the seed;
+// ZESTORIA_FUZZ_SEED replays it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,10 +30,18 @@ void chooseLevelFor(const std::string& scene) {
     if (int lv = game::levelOfScene(scene)) ControlGames::mLevel = lv;
 }
 
-std::vector<eng::GameObject*> hitTargets(eng::Engine& e) {
+// The buttons that take the player out of the scene: random play presses them only now and
+// then, and reloads the scene when it has left it.
+bool leavesTheScene(const eng::GameObject& o) {
+    for (const char* name : {"header.back", "pause.back", "skipQuestion.skip", "gameover.next"})
+        if (o.name == name) return true;
+    return false;
+}
+
+std::vector<eng::GameObject*> hitTargets(eng::Engine& e, bool wayOutsToo) {
     std::vector<eng::GameObject*> out;
     for (eng::GameObject* o : e.drawOrder()) {
-        if (o->removed() || !o->activeInHierarchy()) continue;
+        if (o->removed() || !o->activeInHierarchy() || (!wayOutsToo && leavesTheScene(*o))) continue;
         if (o->get<eng::Button>() || o->get<eng::BoxCollider>()) out.push_back(o);
     }
     return out;
@@ -43,23 +51,39 @@ class RandomInput : public ::testing::TestWithParam<std::string> {};
 
 }  // namespace
 
+// Every action starts in the named scene (or, for the start-up scene, where it goes on to by
+// itself): when one takes the game elsewhere (a way-out button, a press anywhere that lands
+// on one, a win's next level), the scene is loaded again. A picture is drawn every
+// kPictureEvery actions.
 TEST_P(RandomInput, SurvivesRandomPlay) {
     const std::string scene = GetParam();
     uint64_t seed = uint64_t(envInt("ZESTORIA_FUZZ_SEED", 0));
     if (seed == 0) seed = std::hash<std::string>{}(scene) % 1000003 + 1;
     SCOPED_TRACE("scene " + scene + ", seed " + std::to_string(seed) + " (ZESTORIA_FUZZ_SEED=" + std::to_string(seed) + ")");
-    int steps = envInt("ZESTORIA_FUZZ_STEPS", 300);
+    const int steps = envInt("ZESTORIA_FUZZ_STEPS", 300);
+    constexpr int kPictureEvery = 100;
 
     harness::Run run{harness::RunOptions{.seed = seed}};
-    chooseLevelFor(scene);
-    run.load(scene);
-    run.frames(2);
+    // Where play stays: the scene itself, or where a start-up scene goes on to by itself.
+    std::string home;
+    auto enter = [&] {
+        chooseLevelFor(scene);
+        run.load(scene);
+        run.frames(2);
+        home = run.engine().sceneName();
+    };
+    enter();
+    if (game::levelOfScene(scene)) {
+        ASSERT_EQ(home, scene);
+    }
     eng::Random dice(seed * 7919);
     eng::Vec2 out = run.engine().viewport().output;
     auto anywhere = [&] { return eng::Vec2{dice.range(0.f, out.x), dice.range(0.f, out.y)}; };
+    int reloads = 0, pictures = 0;
     for (int i = 0; i < steps; ++i) {
+        ASSERT_EQ(run.engine().sceneName(), home) << "action " << i;
         int kind = dice.range(0, 10);
-        auto targets = hitTargets(run.engine());
+        auto targets = hitTargets(run.engine(), dice.range(0, 50) == 0);
         eng::Vec2 at = anywhere();
         if (!targets.empty() && kind < 6) at = run.engine().screenPointOf(*targets[size_t(dice.range(0, int(targets.size())))]);
         if (kind < 4) {
@@ -80,7 +104,18 @@ TEST_P(RandomInput, SurvivesRandomPlay) {
             eng::Vec3 p = o->position();
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << o->name << " in " << run.engine().sceneName();
         }
+        if (i % kPictureEvery == kPictureEvery - 1) {
+            ASSERT_TRUE(run.render()) << "action " << i;
+            ++pictures;
+        }
+        if (run.engine().sceneName() != home) {
+            // Whatever the other scene is, it had a frame or more of play; then back.
+            ++reloads;
+            enter();
+        }
     }
+    std::printf("%s: %d actions in %s, %d reloads after leaving it, %d pictures\n", scene.c_str(), steps,
+                home.c_str(), reloads, pictures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RandomInput, ::testing::ValuesIn(game::sceneNames()),
@@ -110,12 +145,15 @@ TEST(SceneChurn, LoadingEveryScenesManyTimesLeaksNothing) {
     struct Counts { size_t objects, bodies, calls; };
     auto counts = [&] { return Counts{run.engine().objectCount(), run.engine().physics().bodyCount(), run.engine().pendingCalls()}; };
     // Memory: a second long churn over every scene must not grow the process.
+    // The recording audio device keeps every sound asked of it; it is emptied after each
+    // scene so that only the game's own memory is measured.
     auto churn = [&](int rounds) {
         for (int r = 0; r < rounds; ++r)
             for (const std::string& scene : scenes) {
                 chooseLevelFor(scene);
                 run.load(scene);
                 run.frames(2);
+                run.audio().clear();
             }
     };
     churn(5);

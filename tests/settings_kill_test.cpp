@@ -16,9 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/settings.h"
 
@@ -102,15 +104,33 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
-TEST(SettingsKillTest, KilledWriterLeavesWholeSettingsFromOneSave) {
-    unsigned seed = std::random_device()();
-    if (const char* env = std::getenv("ZESTORIA_KILL_SEED")) seed = unsigned(std::strtoul(env, nullptr, 10));
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with ZESTORIA_KILL_SEED=" + std::to_string(seed) + ")");
-    std::mt19937 rnd(seed);
+// Random unless ZESTORIA_KILL_SEED says which.
+unsigned killSeed() {
+    if (const char* env = std::getenv("ZESTORIA_KILL_SEED")) return unsigned(std::strtoul(env, nullptr, 10));
+    return std::random_device()();
+}
 
-    fs::path dir = fs::path(::testing::TempDir()) / ("zestoria_kill_" + std::to_string(::getpid()));
+// An empty directory of this process's own.
+fs::path freshDir(const std::string& prefix) {
+    fs::path dir = fs::path(::testing::TempDir()) / (prefix + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    return dir;
+}
+
+// Temporary files the saves left in dir.
+std::vector<std::string> tempFiles(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path().filename());
+    return out;
+}
+
+TEST(SettingsKillTest, KilledWriterLeavesWholeSettingsFromOneSave) {
+    const unsigned seed = killSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with ZESTORIA_KILL_SEED=" + std::to_string(seed) + ")");
+    std::mt19937 rnd(seed);
+    const fs::path dir = freshDir("zestoria_kill_");
     fs::path file = dir / eng::Settings::kFileName;
 
     auto begin = Clock::now();
@@ -132,7 +152,7 @@ TEST(SettingsKillTest, KilledWriterLeavesWholeSettingsFromOneSave) {
         int status = w.killAndDrain();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "round " << rounds << ": the writer stopped by itself, status " << status;
-        if (fs::exists(dir / "settings.txt.tmp")) ++killedMidSave;
+        if (!tempFiles(dir).empty()) ++killedMidSave;
 
         int reported = std::max(atLeast, w.lastDone());
         if (!fs::exists(file)) {
@@ -153,6 +173,94 @@ TEST(SettingsKillTest, KilledWriterLeavesWholeSettingsFromOneSave) {
     EXPECT_FALSE(fs::exists(dir / "settings.txt.damaged"));
     std::printf("%d rounds in %.1f s, %d killed between writing and renaming, last iteration %d\n", rounds,
                 std::chrono::duration<double>(Clock::now() - begin).count(), killedMidSave, atLeast);
+    fs::remove_all(dir);
+}
+
+// Kills the program while it recovers from a damaged settings file, at random moments from
+// the start of the recovery to a little past its usual end, hundreds of times. Whenever it
+// dies, settings.txt holds either the damaged file as it was or the clean file of its
+// readable values, and every copy kept aside is a whole copy of the damaged file.
+TEST(SettingsKillTest, KilledDuringRecoveryLeavesTheOldValuesOrTheRecoveredOnes) {
+    const unsigned seed = killSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with ZESTORIA_KILL_SEED=" + std::to_string(seed) + ")");
+    std::mt19937 rnd(seed);
+    const fs::path dir = freshDir("zestoria_recovery_kill_");
+    const fs::path file = dir / eng::Settings::kFileName;
+    const std::string damaged = std::string(eng::Settings::kHeader) + "\nmua=7\npbh1=6\npbd=0\n\xff\xfe not an entry\n";
+    const std::map<std::string, int> readable{{"mua", 7}, {"pbh1", 6}, {"pbd", 0}};
+    const std::string tool = ZESTORIA_TOOL_DIR "/settings_writer";
+    // One start of the tool over the damaged file ("" for no kill); its wait status, and
+    // what it printed.
+    std::string printed;
+    auto start = [&](const std::string& killAfterUs) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+        std::string cmd = tool + " " + dir.string() + " 0 " + killAfterUs + " 2>/dev/null";
+        printed.clear();
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) printed += buf;
+        return ::pclose(p);
+    };
+    auto copies = [&] {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir))
+            if (std::regex_match(e.path().filename().string(), std::regex("settings\\.txt\\.damaged-[0-9]+")))
+                out.push_back(e.path());
+        return out;
+    };
+
+    // How long a recovery usually takes here: the median of the last few that ran to their
+    // end (flushes to disk now and then take far longer, and the machine's load changes).
+    std::vector<long> took;
+    auto noteTime = [&] {
+        if (printed.find("opened in ") == std::string::npos) return;
+        took.push_back(std::atol(printed.c_str() + printed.find_first_of("0123456789")));
+        if (took.size() > 9) took.erase(took.begin());
+    };
+    auto usual = [&] {
+        std::vector<long> sorted = took;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    };
+    for (int i = 0; i < 5; ++i) {
+        int status = start("");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the tool did not recover: " << status;
+        noteTime();
+    }
+
+    constexpr int kKills = 300;
+    const auto budget = std::chrono::seconds(40);
+    auto begin = Clock::now();
+    int kills = 0, rounds = 0, untouched = 0, recovered = 0;
+    for (; kills < kKills && Clock::now() - begin < budget; ++rounds) {
+        size_t copiesBefore = copies().size();
+        int status = start(std::to_string(rnd() % (usual() * 3 / 2 + 1)));
+        noteTime();
+        kills += WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "round " << rounds << ": settings.txt is gone";
+        std::string text = readAll(file);
+        std::map<std::string, int> values;
+        if (text == damaged) {
+            ++untouched;
+        } else {
+            ASSERT_TRUE(eng::parseSettings(text, values)) << "round " << rounds << ": neither old nor recovered:\n" << text;
+            ASSERT_EQ(values, readable) << "round " << rounds;
+            ++recovered;
+        }
+        auto kept = copies();
+        ASSERT_LE(kept.size(), size_t(eng::Settings::kDamagedCopiesKept)) << "round " << rounds;
+        // (The oldest goes just before the new one is written, to make room.)
+        ASSERT_GE(kept.size(), std::min(copiesBefore, size_t(eng::Settings::kDamagedCopiesKept - 1))) << "round " << rounds;
+        for (auto& c : kept) ASSERT_EQ(readAll(c), damaged) << "round " << rounds << ": " << c;
+    }
+    EXPECT_GE(kills, 200) << "too few kills in the time: " << rounds << " rounds";
+    // A start that runs to its end clears what the killed ones left behind.
+    start("");
+    EXPECT_TRUE(tempFiles(dir).empty()) << testing::PrintToString(tempFiles(dir));
+    std::printf("%d rounds, %d kills in %.1f s (a recovery takes about %ld us): %d left the damaged file, %d the "
+                "recovered one\n",
+                rounds, kills, std::chrono::duration<double>(Clock::now() - begin).count(), usual(), untouched, recovered);
     fs::remove_all(dir);
 }
 

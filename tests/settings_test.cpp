@@ -4,6 +4,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "tests/harness/harness.h"
 
 namespace fs = std::filesystem;
 using Values = std::map<std::string, int>;
@@ -56,7 +61,15 @@ protected:
         fs::remove_all(dir);
     }
     fs::path file() const { return dir / eng::Settings::kFileName; }
-    fs::path damaged() const { return dir / "settings.txt.damaged"; }
+    fs::path damaged(int n) const { return dir / ("settings.txt.damaged-" + std::to_string(n)); }
+    // What the directory holds besides settings.txt, sorted.
+    std::vector<std::string> others() const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != eng::Settings::kFileName) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     fs::path dir;
     std::vector<std::string> log;
@@ -75,7 +88,7 @@ TEST_F(SettingsTest, SavedValuesComeBackExactlyAfterReopening) {
         s.setInt("mua", 12);
         ASSERT_TRUE(s.save());
     }
-    EXPECT_FALSE(fs::exists(dir / "settings.txt.tmp"));
+    EXPECT_TRUE(others().empty()) << "no temporary file is left";
     EXPECT_EQ(readAll(file()).rfind(std::string(eng::Settings::kHeader) + "\n", 0), 0u);
 
     eng::Settings s;
@@ -86,7 +99,7 @@ TEST_F(SettingsTest, SavedValuesComeBackExactlyAfterReopening) {
     EXPECT_EQ(s.getInt("absent", 7), 7);
     EXPECT_TRUE(s.hasKey("pbd"));
     EXPECT_FALSE(s.hasKey("pbh53"));
-    EXPECT_FALSE(fs::exists(damaged()));
+    EXPECT_TRUE(others().empty()) << testing::PrintToString(others());
     EXPECT_TRUE(log.empty());
 
     // Opening another place forgets what the first one held.
@@ -161,7 +174,7 @@ TEST_F(SettingsTest, DamagedFileKeepsReadableEntriesIsSetAsideAndLoggedOnce) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        writeAll(damaged(), "an older damaged file");
+        writeAll(damaged(1), "an older damaged file");
         writeAll(file(), c.bytes);
         log.clear();
 
@@ -176,7 +189,13 @@ TEST_F(SettingsTest, DamagedFileKeepsReadableEntriesIsSetAsideAndLoggedOnce) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find(file().string()), std::string::npos) << log[0];
         EXPECT_NE(log[0].find("damaged"), std::string::npos) << log[0];
-        EXPECT_EQ(readAll(damaged()), c.bytes);
+        // Kept as it was read (a file past the size limit only as far as that), beside the
+        // older copy.
+        std::string copy = readAll(damaged(2));
+        EXPECT_EQ(copy, c.bytes.substr(0, copy.size()));
+        EXPECT_GE(copy.size(), std::min(c.bytes.size(), eng::Settings::kMaxFileBytes));
+        EXPECT_EQ(readAll(damaged(1)), "an older damaged file");
+        EXPECT_EQ(others(), (std::vector<std::string>{"settings.txt.damaged-1", "settings.txt.damaged-2"}));
 
         // A clean file with the readable entries is already in place.
         Values onDisk;
@@ -186,6 +205,104 @@ TEST_F(SettingsTest, DamagedFileKeepsReadableEntriesIsSetAsideAndLoggedOnce) {
         again.open(dir.string());
         EXPECT_FALSE(again.damagedOnLoad());
         EXPECT_EQ(log.size(), 1u);
+    }
+}
+
+TEST_F(SettingsTest, ADamagedFileStaysUntilItsReadableValuesAreSaved) {
+    const std::string bytes = std::string(eng::Settings::kHeader) + "\nmua=4\npbh1=6\nnot an entry\n";
+    writeAll(file(), bytes);
+    // The save fails, as on a full disk: this process's temporary name is taken by a folder.
+    fs::path blocker = dir / ("settings.txt.tmp-" + std::to_string(::getpid()));
+    fs::create_directory(blocker);
+    {
+        eng::Settings s;
+        s.open(dir.string());
+        EXPECT_TRUE(s.damagedOnLoad());
+        EXPECT_EQ(s.values(), (Values{{"mua", 4}, {"pbh1", 6}}));
+    }
+    EXPECT_EQ(readAll(file()), bytes) << "nothing is moved before the readable values are on disk";
+    EXPECT_EQ(others(), (std::vector<std::string>{blocker.filename().string()}));
+
+    fs::remove(blocker);
+    eng::Settings s;
+    s.open(dir.string());
+    Values onDisk;
+    EXPECT_TRUE(eng::parseSettings(readAll(file()), onDisk));
+    EXPECT_EQ(onDisk, (Values{{"mua", 4}, {"pbh1", 6}}));
+    EXPECT_EQ(readAll(damaged(1)), bytes);
+}
+
+TEST_F(SettingsTest, DamagedCopiesNeverReplaceEachOtherAndOnlyTheNewestAreKept) {
+    const int rounds = eng::Settings::kDamagedCopiesKept + 3;
+    for (int i = 1; i <= rounds; ++i) {
+        writeAll(file(), "damage number " + std::to_string(i));
+        eng::Settings s;
+        s.open(dir.string());
+        EXPECT_TRUE(s.damagedOnLoad());
+    }
+    std::vector<std::string> want;
+    for (int i = rounds - eng::Settings::kDamagedCopiesKept + 1; i <= rounds; ++i) {
+        want.push_back("settings.txt.damaged-" + std::to_string(i));
+        EXPECT_EQ(readAll(damaged(i)), "damage number " + std::to_string(i));
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(others(), want);
+}
+
+// A link planted at a temporary name, pointing out of the data directory, is never written
+// through, and settings.txt stays a file of its own.
+TEST_F(SettingsTest, ALinkAtTheTemporaryNameIsNeverFollowed) {
+    const fs::path outside = dir / "outside";
+    fs::create_directory(outside);
+    for (std::string tmp : {std::string("settings.txt.tmp"), "settings.txt.tmp-" + std::to_string(::getpid())}) {
+        SCOPED_TRACE(tmp);
+        fs::path victim = outside / "victim";
+        writeAll(victim, "not ours");
+        fs::path data = dir / "data";
+        fs::remove_all(data);
+        fs::create_directory(data);
+        fs::create_symlink(victim, data / tmp);
+        eng::Settings s;
+        s.open(data.string());
+        s.setInt("mua", 2);
+        EXPECT_TRUE(s.save());
+        EXPECT_EQ(readAll(victim), "not ours");
+        EXPECT_FALSE(fs::is_symlink(data / eng::Settings::kFileName));
+        EXPECT_EQ(s.getInt("mua", 0), 2);
+        eng::Settings again;
+        again.open(data.string());
+        EXPECT_EQ(again.getInt("mua", 0), 2);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data / tmp))) << "the stale link is gone";
+    }
+}
+
+// Something other than a regular file at settings.txt is never read (a FIFO would wait for
+// a writer for ever, a device never ends): it counts as absent, says so in one line, and a
+// fresh file takes its place.
+TEST_F(SettingsTest, NotARegularFileIsNeitherReadNorWaitedFor) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.clear();
+        c.make(file());
+        eng::Settings s;
+        EXPECT_TRUE(harness::finishesWithoutHanging(file().string(), [&] { s.open(dir.string()); }));
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_FALSE(s.damagedOnLoad());
+        ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+        EXPECT_NE(log[0].find(file().string() + " is not a regular file"), std::string::npos) << log[0];
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+        s.setInt("mua", 1);
+        EXPECT_TRUE(s.save());
     }
 }
 
@@ -225,7 +342,9 @@ TEST_F(SettingsTest, UnwritableDirectoryKeepsValuesInMemoryAndLogsOnce) {
         EXPECT_EQ(s.values(), (Values{{"mua", 3}, {"pbh1", 6}, {"pbh2", 6}, {"pbh3", 6}, {"pbh4", 6}}));
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find(data.string()), std::string::npos) << log[0];
-        EXPECT_FALSE(fs::exists(data / "settings.txt.tmp"));
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(data, ec))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
 }
 

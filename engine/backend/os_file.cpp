@@ -1,13 +1,18 @@
 // The one place that talks to the OS file layer directly (POSIX: Linux desktop and
-// Android's bionic alike), for files in the player's data directory, and for the standard
-// error of libraries that print there.
+// Android's bionic alike): files in the player's data directory, the check that an asset
+// path names a plain file before SDL opens it, and the standard error of libraries that
+// print there.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/platform.h"
 
@@ -22,6 +27,16 @@ constexpr std::size_t kMaxDataFileBytes = 1 << 20;
 bool isDir(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parentOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -42,36 +57,91 @@ bool syncFd(int fd) {
     return r == 0;
 }
 
-// Makes a rename in the directory of path durable. Filesystems that cannot sync a
+// Makes a rename or link in the directory of path durable. Filesystems that cannot sync a
 // directory say EINVAL; there is nothing more to do on those.
 bool syncParentDir(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = syncFd(fd) || errno == EINVAL;
     ::close(fd);
     return ok;
 }
 
+// Temporary files are "<name>.tmp-<pid>", so two processes never share one. Before one is
+// made, every such file in the directory whose process is gone (killed mid-save) is
+// removed, and so is a plain "<name>.tmp" from older builds. A directory is never removed.
+std::string tempNameFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
+
+void removeStaleTemps(const std::string& path) {
+    const std::string dir = parentOf(path), legacy = baseName(path) + ".tmp";
+    for (const std::string& name : listDir(dir)) {
+        std::size_t mark = name.rfind(".tmp-");
+        if (name != legacy) {
+            if (mark == std::string::npos) continue;
+            const char *digits = name.data() + mark + 5, *end = name.data() + name.size();
+            int pid = 0;
+            auto [stop, ec] = std::from_chars(digits, end, pid);
+            if (ec != std::errc() || stop != end || pid <= 0) continue;
+            if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;  // still running
+        }
+        ::unlink((dir + "/" + name).c_str());
+    }
+}
+
+// Writes contents to a temporary file beside path, created new (never through a link or
+// over anything), and flushes it to disk. Returns its name, or "" on failure.
+std::string writeTemp(const std::string& path, const std::string& contents) {
+    removeStaleTemps(path);
+    std::string tmp = tempNameFor(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return "";
+    bool ok = writeAll(fd, contents) && syncFd(fd);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return "";
+    }
+    return tmp;
+}
+
 }  // namespace
 
 bool writeFileAtomic(const std::string& path, const std::string& contents) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, contents) && syncFd(fd);
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string tmp = writeTemp(path, contents);
+    if (tmp.empty()) return false;
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
     return syncParentDir(path);
 }
 
-std::optional<std::string> readDataFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+bool writeFileNew(const std::string& path, const std::string& contents) {
+    std::string tmp = writeTemp(path, contents);
+    if (tmp.empty()) return false;
+    // A link fails when path exists, whatever it is, so nothing is ever replaced.
+    bool linked = ::link(tmp.c_str(), path.c_str()) == 0;
+    ::unlink(tmp.c_str());
+    return linked && syncParentDir(path);
+}
+
+std::optional<std::string> readDataFile(const std::string& path, std::string* problem) {
+    if (problem) problem->clear();
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("is not a regular file");
+    }
     std::string out;
     char buf[16384];
     while (out.size() <= kMaxDataFileBytes) {
@@ -79,8 +149,9 @@ std::optional<std::string> readDataFile(const std::string& path) {
         ssize_t n = ::read(fd, buf, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            int err = errno;
             ::close(fd);
-            return std::nullopt;
+            return fail(std::string("cannot be read (") + std::strerror(err) + ")");
         }
         if (n == 0) break;
         out.append(buf, std::size_t(n));
@@ -89,9 +160,28 @@ std::optional<std::string> readDataFile(const std::string& path) {
     return out;
 }
 
-bool renameFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+std::string plainFileProblem(const std::string& path, std::size_t maxBytes) {
+    struct stat st;  // stat never blocks, whatever the path names
+    if (::stat(path.c_str(), &st) != 0) return "does not exist";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+    if (std::uintmax_t(st.st_size) > maxBytes) return "is larger than " + std::to_string(maxBytes) + " bytes";
+    return "";
 }
+
+std::vector<std::string> listDir(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool makeDirs(const std::string& dir) {
     if (dir.empty()) return false;

@@ -211,15 +211,9 @@ void scenery(eng::Engine& e) {
     widgets::picture(e, nullptr, "sun", {-760, 250}, {200, 200}, "i/1_sun");
     const eng::Vec2 cloudAt[] = {{-420, 300}, {260, 210}, {780, 320}};
     for (int i = 0; i < 3; ++i) {
-        eng::GameObject& c = widgets::picture(e, nullptr, "cloud." + std::to_string(i), cloudAt[i],
-                                              i == 1 ? eng::Vec2{224, 104} : eng::Vec2{280, 130}, "i/1_cloud");
-        auto* cloud = c.add<GS1Cloud>();
-        cloud->xMin = -1120;
-        cloud->xMax = 1120;
-        cloud->yMin = 170;
-        cloud->yMax = 320;
-        cloud->minSpeedX = 25;
-        cloud->maxSpeed = 70;
+        widgets::picture(e, nullptr, "cloud." + std::to_string(i), cloudAt[i],
+                         i == 1 ? eng::Vec2{224, 104} : eng::Vec2{280, 130}, "i/1_cloud")
+            .add<GS1Cloud>(CloudDef{.xMax = 1120, .xMin = -1120, .yMin = 170, .yMax = 320, .minSpeedX = 25, .maxSpeed = 70});
     }
     widgets::picture(e, nullptr, "hills", {0, -150}, {1920, 320}, "i/1_hills");
     widgets::picture(e, nullptr, "road.picture", {0, -415}, {1920, 250}, "i/1_road");

@@ -9,17 +9,14 @@
 // Objects:     "board" (the frame; the tiles' parent, scaled up), "tile.<tag>" (button,
 //              btnID(tag); tag = row × 4 + column, tag 0 top left), "picture" (the whole
 //              picture, decor), "btn.win" (the star, btnWin, hidden until solved), "GS30".
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/random.h"
 #include "engine/synth.h"
 #include "levels/grid/picture_card.h"
+#include "levels/grid/solvers.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -160,68 +157,15 @@ void build(eng::Engine& e) {
     gs->mBtnWin = &star;
 }
 
-// ---- walkthrough: an IDA* search (Manhattan distance plus linear conflicts) from the
-//      pieces on screen to the picture with the gap at the top left.
-
-using Board = std::array<int, kSide * kSide>;   // piece per tag; piece 0 is the gap
-
-int heuristic(const Board& b) {
-    int h = 0;
-    for (int tag = 0; tag < kSide * kSide; ++tag)
-        if (b[size_t(tag)] != 0) h += std::abs(tag % kSide - b[size_t(tag)] % kSide) + std::abs(tag / kSide - b[size_t(tag)] / kSide);
-    // Two pieces in their own row (or column) in the wrong order: one must step aside.
-    for (int line = 0; line < kSide; ++line)
-        for (int a = 0; a < kSide; ++a)
-            for (int c = a + 1; c < kSide; ++c) {
-                int pr = b[size_t(line * kSide + a)], qr = b[size_t(line * kSide + c)];
-                if (pr && qr && pr / kSide == line && qr / kSide == line && pr > qr) h += 2;
-                int pc = b[size_t(a * kSide + line)], qc = b[size_t(c * kSide + line)];
-                if (pc && qc && pc % kSide == line && qc % kSide == line && pc > qc) h += 2;
-            }
-    return h;
-}
-
-// The tags to press, in order; each press slides that tile into the gap.
-std::vector<int> solveSliding(Board b) {
-    int gap = int(std::find(b.begin(), b.end(), 0) - b.begin());
-    std::vector<int> path;
-    const int steps[4] = {-1, 1, -kSide, kSide};
-    std::function<int(int, int, int)> search = [&](int g, int bound, int from) -> int {
-        int f = g + heuristic(b);
-        if (f > bound) return f;
-        if (f == g) return -1;  // solved
-        int best = 1 << 20;
-        for (int s : steps) {
-            int next = gap + s;
-            if (next < 0 || next >= kSide * kSide || next == from) continue;
-            if ((s == -1 || s == 1) && next / kSide != gap / kSide) continue;
-            int was = gap;
-            std::swap(b[size_t(gap)], b[size_t(next)]);
-            gap = next;
-            path.push_back(next);
-            int t = search(g + 1, bound, was);
-            if (t < 0) return -1;
-            best = std::min(best, t);
-            path.pop_back();
-            gap = was;
-            std::swap(b[size_t(gap)], b[size_t(next)]);
-        }
-        return best;
-    };
-    for (int bound = heuristic(b);;) {
-        int t = search(0, bound, -1);
-        if (t < 0) return path;
-        bound = t;
-    }
-}
-
+// ---- walkthrough: reads the pieces on screen (each tile's sprite; the transparent one is the
+//      gap) and plays what solvers::slidingPicture finds, then the star.
 void solve(level::Player& p) {
-    Board b{};
+    std::array<int, kSide * kSide> b{};
     for (int tag = 0; tag < kSide * kSide; ++tag) {
         const eng::Image& img = *p.obj("tile." + std::to_string(tag)).get<eng::Image>();
         b[size_t(tag)] = img.color.a == 0 ? 0 : std::stoi(img.sprite.substr(img.sprite.find('_') + 1));
     }
-    for (int tag : solveSliding(b)) p.tap("tile." + std::to_string(tag));
+    for (int tag : solvers::slidingPicture(b)) p.tap("tile." + std::to_string(tag));
     p.tap(level::kWin);
 }
 

@@ -11,13 +11,12 @@
 //              3 + column, tag 0 top left), "picture" (the whole fox, decor), "btn.win" (the
 //              star, hidden until solved; it presses btnGames like a tile), "GS47".
 #include <cmath>
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/synth.h"
 #include "levels/grid/picture_card.h"
+#include "levels/grid/solvers.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -112,45 +111,15 @@ void build(eng::Engine& e) {
     gs->mWin->get<eng::Button>()->bind(gs, &GS47::btnGames, 4);
 }
 
-// ---- walkthrough: a breadth-first search over the presses, from the tiles' turns on
-//      screen to every tile upright (3^9 positions at most).
-
-using Turns = std::vector<int>;
-
-Turns pressed(Turns t, int tag) {
-    int c = tag % kSide, r = tag / kSide;
-    for (auto [dc, dr] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
-        if (c + dc >= 0 && c + dc < kSide && r + dr >= 0 && r + dr < kSide) {
-            int& v = t[size_t((r + dr) * kSide + c + dc)];
-            v = (v + 1) % 3;
-        }
-    return t;
-}
-
-std::vector<int> solveTurns(const Turns& start) {
-    std::map<Turns, std::pair<Turns, int>> from{{start, {start, -1}}};
-    std::deque<Turns> open{start};
-    const Turns upright(start.size(), 0);
-    while (!open.empty() && !from.count(upright)) {
-        Turns t = open.front();
-        open.pop_front();
-        for (int tag = 0; tag < kSide * kSide; ++tag) {
-            Turns n = pressed(t, tag);
-            if (from.emplace(n, std::pair{t, tag}).second) open.push_back(n);
-        }
-    }
-    std::vector<int> presses;
-    for (Turns t = upright; from.count(t) && from[t].second >= 0; t = from[t].first) presses.insert(presses.begin(), from[t].second);
-    return presses;
-}
-
+// ---- walkthrough: reads each tile's turn on screen and plays the fewest presses that
+//      solvers::turningTiles finds (3^9 positions at most), then the star.
 void solve(level::Player& p) {
-    Turns start;
+    std::vector<int> start;
     for (int tag = 0; tag < kSide * kSide; ++tag) {
         float deg = p.obj("tile." + std::to_string(tag)).rotation();
         start.push_back(int((std::lround(deg / 90) % 4 + 4) % 4) % 3);
     }
-    for (int tag : solveTurns(start)) p.tap("tile." + std::to_string(tag));
+    for (int tag : solvers::turningTiles(start, kSide, {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}, 3)) p.tap("tile." + std::to_string(tag));
     p.tap(level::kWin);
 }
 

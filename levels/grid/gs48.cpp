@@ -11,14 +11,13 @@
 //              × 4 + column), "btn.left.<row>", "btn.right.<row>" (btnLeft / btnRight),
 //              "btn.up.<column>", "btn.down.<column>" (btnTop / btnBottom), "picture" (the
 //              whole picture, decor), "btn.win" (the star, btnWin, hidden until solved), "GS48".
-#include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/synth.h"
 #include "levels/grid/picture_card.h"
+#include "levels/grid/solvers.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -139,17 +138,17 @@ void build(eng::Engine& e) {
     gs->mWin->get<eng::Button>()->bind(gs, &GS48::btnWin);
 }
 
-// ---- walkthrough: a breadth-first search from both ends (the jumble on screen and the
-//      whole picture), each side at most 4 presses deep, meeting in the middle.
+// ---- walkthrough: reads the pieces on screen and plays what solvers::shifts finds from
+//      both ends, each side at most 4 presses deep (the jumble is 7), then the star.
 
-using Cells = std::vector<int>;
-struct Move {
+// The arrows in pairs that undo each other, each with the cycle of cells it shifts.
+struct Arrow {
     std::string button;
     std::vector<int> cells;   // each cell takes the next one's piece, the last the first's
 };
 
-std::vector<Move> moves() {
-    std::vector<Move> out;
+std::vector<Arrow> arrows() {
+    std::vector<Arrow> out;
     for (int r = 0; r < kRows; ++r) {
         int a = r * kCols;
         out.push_back({"btn.left." + std::to_string(r), {a, a + 1, a + 2, a + 3}});
@@ -162,57 +161,16 @@ std::vector<Move> moves() {
     return out;
 }
 
-Cells applied(Cells v, const std::vector<int>& cells) {
-    int first = v[size_t(cells[0])];
-    for (size_t k = 0; k + 1 < cells.size(); ++k) v[size_t(cells[k])] = v[size_t(cells[k + 1])];
-    v[size_t(cells.back())] = first;
-    return v;
-}
-
-// Moves come in pairs (left/right, up/down) that undo each other: index ^ 1.
-std::vector<int> solveShifts(const Cells& start, int depthEachSide = 4) {
-    const std::vector<Move> all = moves();
-    Cells goal(start.size());
-    for (size_t i = 0; i < goal.size(); ++i) goal[i] = int(i);
-    using Seen = std::map<Cells, std::pair<Cells, int>>;  // state -> (previous, move)
-    auto spread = [&](const Cells& from) {
-        Seen seen{{from, {from, -1}}};
-        std::deque<std::pair<Cells, int>> open{{from, 0}};
-        while (!open.empty()) {
-            auto [v, d] = open.front();
-            open.pop_front();
-            if (d == depthEachSide) continue;
-            for (size_t m = 0; m < all.size(); ++m) {
-                Cells n = applied(v, all[m].cells);
-                if (seen.emplace(n, std::pair{v, int(m)}).second) open.push_back({n, d + 1});
-            }
-        }
-        return seen;
-    };
-    Seen fore = spread(start), back = spread(goal);
-    const Cells* meet = nullptr;
-    size_t best = 0;
-    auto length = [](const Seen& s, Cells v) { size_t n = 0; for (; s.at(v).second >= 0; v = s.at(v).first) ++n; return n; };
-    for (auto& [v, via] : fore)
-        if (back.count(v) && (!meet || length(fore, v) + length(back, v) < best)) {
-            meet = &v;
-            best = length(fore, v) + length(back, v);
-        }
-    std::vector<int> path;
-    if (!meet) return path;
-    for (Cells v = *meet; fore.at(v).second >= 0; v = fore.at(v).first) path.insert(path.begin(), fore.at(v).second);
-    for (Cells v = *meet; back.at(v).second >= 0; v = back.at(v).first) path.push_back(back.at(v).second ^ 1);
-    return path;
-}
-
 void solve(level::Player& p) {
-    Cells start;
+    std::vector<int> start;
     for (int i = 0; i < kCols * kRows; ++i) {
         const std::string& s = p.obj("cell." + std::to_string(i)).get<eng::Image>()->sprite;
         start.push_back(std::stoi(s.substr(s.find('_') + 1)));
     }
-    const std::vector<Move> all = moves();
-    for (int m : solveShifts(start)) p.tap(all[size_t(m)].button);
+    const std::vector<Arrow> all = arrows();
+    std::vector<std::vector<int>> cycles;
+    for (const Arrow& a : all) cycles.push_back(a.cells);
+    for (int m : solvers::shifts(start, cycles, 4)) p.tap(all[size_t(m)].button);
     p.tap(level::kWin);
 }
 

@@ -71,11 +71,8 @@ public:
         for (auto* o : arrObj) o->setActive(false);
     }
 
-    // Bound to the reveal; it cannot be pressed before it shows.
-    void btnWin() {
-        level::click();
-        level::win();
-    }
+    // Bound to the reveal; it checks nothing, as it cannot be pressed before it shows.
+    void btnWin() { level::win(); }
 };
 
 // A musician bobs when pressed, so every press is seen to land, right or wrong.

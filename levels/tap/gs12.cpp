@@ -13,6 +13,7 @@
 //              "pip.<k>" (decor: which eggs the button flips), "GS12" (the level script).
 //              The win is taken on the button that completed the picture (it shows imgWin).
 #include <array>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ void sign(eng::Engine& e, int b) {
 
 void build(eng::Engine& e) {
     level::build(e, nullptr, nullptr, eng::Color::rgb(0xd6efc6));
-    widgets::picture(e, nullptr, "barn", {0, 120}, {1920, 520}, "", eng::Color::rgb(0xf1ddb0));
+    widgets::picture(e, nullptr, "wall", {0, 120}, {1920, 520}, "i/12_wall");
     widgets::picture(e, nullptr, "plank", {0, -140}, {1920, 24}, "", eng::Color::rgb(0xc9a26b));
 
     auto* gs = e.create("GS12").add<GS12>();
@@ -137,15 +138,32 @@ void build(eng::Engine& e) {
     }
 }
 
-// ---- walkthrough: the first and the fourth button share no egg and cover all four; the
-//      fourth, pressed last, is then the win button.
+// ---- walkthrough: reads off the signs which eggs each button flips and off the caps which
+//      eggs are open, finds the fewest buttons that open the rest (pressing one twice undoes
+//      it, so each is pressed once or not at all), presses them and then the star.
 void solve(level::Player& p) {
-    p.tap("button.0");
-    p.tap("button.3");
-    for (int b = 0; b < 4; ++b) {
-        const std::string name = "button." + std::to_string(b);
-        if (p.obj(name).get<eng::Image>()->sprite == "i/12_win") return p.tap(name);
+    auto flips = [&](int b) {
+        unsigned eggs = 0;
+        for (int k = 0; k < 4; ++k)
+            if (p.obj("sign." + std::to_string(b)).child("pip." + std::to_string(k))->get<eng::Image>()->color.a == 1)
+                eggs |= 1u << k;
+        return eggs;
+    };
+    unsigned open = 0;
+    for (int i = 0; i < 4; ++i)
+        if (p.obj("egg." + std::to_string(i)).anchoredPosition().y > p.obj("shell." + std::to_string(i)).anchoredPosition().y)
+            open |= 1u << i;
+    int best = -1;
+    for (int set = 1; set < 16; ++set) {
+        unsigned eggs = open;
+        for (int b = 0; b < 4; ++b)
+            if (set >> b & 1) eggs ^= flips(b);
+        if (eggs == 15 && (best < 0 || std::popcount(unsigned(set)) < std::popcount(unsigned(best)))) best = set;
     }
+    std::string last;
+    for (int b = 0; b < 4; ++b)
+        if (best > 0 && (best >> b & 1)) p.tap(last = "button." + std::to_string(b));
+    if (!last.empty()) p.tap(last);
 }
 
 }  // namespace

@@ -29,11 +29,7 @@ public:
     eng::Image* mWin = nullptr;        // the solved picture, see-through until solved
     eng::Text* mText = nullptr;        // the question label
 
-    void sendWin() {
-        isCanWin = true;
-        if (mWin) mWin->color = eng::Color::white();
-        if (mText) mText->color = eng::Color{1, 1, 1, 0};
-    }
+    void sendWin() { openWin(mWin, mText); }
 
 protected:
     const std::vector<std::string>& pictures() const override { return arrSpri; }

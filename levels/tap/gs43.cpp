@@ -30,11 +30,7 @@ public:
     eng::Image* mImgWin = nullptr;       // the solved picture, see-through until solved
     eng::Text* mTextQues = nullptr;      // the question label
 
-    void sendWinOpen() {
-        isCanWin = true;
-        if (mImgWin) mImgWin->color = eng::Color::white();
-        if (mTextQues) mTextQues->color = eng::Color{1, 1, 1, 0};
-    }
+    void sendWinOpen() { openWin(mImgWin, mTextQues); }
 
 protected:
     const std::vector<std::string>& pictures() const override { return arrSprite; }

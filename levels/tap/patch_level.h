@@ -46,8 +46,14 @@ public:
 protected:
     // The n pictures a patch cycles through, in order.
     virtual const std::vector<std::string>& pictures() const = 0;
-    // The solved step: sets isCanWin, shows the solved picture, fades the question.
+    // The level's solved step (it calls openWin with its own pictures).
     virtual void solved() = 0;
+    // Solved: the patches lock, the solved picture turns opaque, the question fades out.
+    void openWin(eng::Image* win, eng::Text* question) {
+        isCanWin = true;
+        if (win) win->color = eng::Color::white();
+        if (question) question->color = eng::Color{1, 1, 1, 0};
+    }
 };
 
 }  // namespace patch

@@ -1,6 +1,11 @@
 #include "tests/harness/harness.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "core/control_data.h"
 #include "core/control_games.h"
@@ -23,6 +28,22 @@ std::string makeTempDir() {
 void removeTree(const std::string& dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+bool finishesWithoutHanging(const std::string& fifo, const std::function<void()>& fn, float seconds) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        fn();
+        done.set_value();
+    });
+    bool inTime = finished.wait_for(std::chrono::duration<float>(seconds)) == std::future_status::ready;
+    while (!inTime && finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    }
+    worker.join();
+    return inTime;
 }
 
 Run::Run(RunOptions options) : mOptions(std::move(options)) {
@@ -86,15 +107,22 @@ bool Run::logged(const std::string& line) const {
     return false;
 }
 
-bool Run::savePicture(const std::string& file) {
+eng::Renderer* Run::drawPicture() {
     mBackend->requestPicture(true);
     eng::Renderer* r = mBackend->renderer();
-    if (!r) return false;
-    mEngine->setViewport(r->outputSize());
-    r->draw(mEngine->buildDrawList(), mEngine->letterboxColor);
-    bool ok = r->savePng(file);
+    if (r) {
+        mEngine->setViewport(r->outputSize());
+        r->draw(mEngine->buildDrawList(), mEngine->letterboxColor);
+    }
     mBackend->requestPicture(false);
-    return ok;
+    return r;
+}
+
+bool Run::render() { return drawPicture() != nullptr; }
+
+bool Run::savePicture(const std::string& file) {
+    eng::Renderer* r = drawPicture();
+    return r && r->savePng(file);
 }
 
 LevelRun::LevelRun(const level::Definition& d, RunOptions options, int settleFrames)

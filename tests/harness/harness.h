@@ -9,6 +9,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     eng::RecordingAudioDevice& audio() { return mAudio; }
     const std::vector<std::string>& log() const { return mLog; }
     bool logged(const std::string& line) const;
+    // Draws the current frame's picture (as a window would show it); false when it cannot.
+    bool render();
     bool savePicture(const std::string& file);
     const std::string& dataDir() const { return mDataDir; }
     // Addresses the game asked to open (the store page); nothing is really opened.
@@ -64,6 +67,7 @@ protected:
     void missed(const std::string& name, const eng::GameObject* hit) override;
 
 private:
+    eng::Renderer* drawPicture();
     RunOptions mOptions;
     std::unique_ptr<eng::Engine> mEngine;
     std::unique_ptr<eng::HeadlessBackend> mBackend;
@@ -119,5 +123,11 @@ private:
 // A fresh temporary directory (removed by the caller).
 std::string makeTempDir();
 void removeTree(const std::string& dir);
+
+// Runs fn on a thread of its own and waits for it. When it has not finished after
+// `seconds`, opens the FIFO `fifo` for writing and closes it again, which lets a reader stuck
+// on it go on, waits for fn, and returns false. So code that hangs on a FIFO fails a test
+// rather than stopping it.
+bool finishesWithoutHanging(const std::string& fifo, const std::function<void()>& fn, float seconds = 10);
 
 }  // namespace harness

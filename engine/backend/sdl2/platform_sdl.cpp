@@ -1,7 +1,8 @@
 // Asset reading, pref path, font lists and the URL opener, over SDL.
-// (writeFileAtomic, readDataFile, renameFile and makeDirs live in engine/backend/os_file.cpp.)
+// (the data directory's files live in engine/backend/os_file.cpp.)
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +12,9 @@
 namespace eng::platform {
 
 namespace {
+
+constexpr const char* kPrefOrg = "Zestoria";
+constexpr const char* kPrefApp = "Zestoria";
 
 std::mutex& rootMutex() {
     static std::mutex m;
@@ -53,28 +57,51 @@ void setAssetRoot(const std::string& dir) {
     rootOverride() = dir;
 }
 
-std::optional<std::string> readAsset(const std::string& relPath) {
+std::optional<std::string> readAsset(const std::string& relPath, std::size_t maxBytes, std::string* problem) {
     std::string root = assetRoot();
     std::string full = root.empty() ? relPath : root + "/" + relPath;
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
+    // A folder of the file system: make sure it is a plain file before SDL opens it, so a
+    // directory, a FIFO or a device in a broken install is refused rather than read.
+    if (!root.empty())
+        if (std::string why = plainFileProblem(full, maxBytes); !why.empty()) return fail(why);
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) return std::nullopt;
+    if (!rw) return fail("does not exist");
     std::string data;
     Sint64 size = SDL_RWsize(rw);
-    if (size > 0) data.reserve(size_t(size));
+    if (size > 0) data.reserve(std::size_t(std::min<Sint64>(size, Sint64(maxBytes))));
     char buf[16384];
-    size_t n;
-    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) data.append(buf, n);
+    std::size_t n;
+    while (data.size() <= maxBytes && (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) data.append(buf, n);
     SDL_RWclose(rw);
+    if (data.size() > maxBytes) return fail("is larger than " + std::to_string(maxBytes) + " bytes");
+    if (problem) problem->clear();
     return data;
 }
 
 std::string prefPath() {
-    char* p = SDL_GetPrefPath("Zestoria", "Zestoria");
+    char* p = SDL_GetPrefPath(kPrefOrg, kPrefApp);
     if (!p) return "";
     std::string s = p;
     SDL_free(p);
     if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
     return s;
+}
+
+std::string prefPathUnmade() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL's rule on Linux, which SDL_GetPrefPath follows after making the folders.
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) base = xdg;
+    else if (const char* home = std::getenv("HOME")) base = std::string(home) + "/.local/share";
+    else return "";
+    return base + "/" + kPrefOrg + "/" + kPrefApp + "/";
+#else
+    return prefPath();
+#endif
 }
 
 std::vector<std::string> textFontSearchList() {

@@ -94,8 +94,12 @@ std::string boldVariant(const std::string& file) {
     return file.substr(0, dot) + "-Bold" + file.substr(dot);
 }
 
-// Pixel rows / columns whose centres lie in [a, b).
-int snapLow(float a) { return int(std::ceil(a - 0.5f)); }
+// Pixel rows / columns whose centres lie in [a, b). Far-off edges are pulled in to where
+// an int still holds them.
+int snapLow(float a) {
+    if (std::isnan(a)) return 0;
+    return int(std::ceil(std::clamp(a, -1e9f, 1e9f) - 0.5f));
+}
 
 // A point of the quad's own frame: u right, v down, both 0..1.
 struct Uv {
@@ -143,6 +147,7 @@ struct SdlRenderer::Impl {
     SDL_Renderer* r;
     SDL_Surface* ownedSurface = nullptr;  // set when this renderer owns r and its surface
     int maxSide = kMaxRasterSide;
+    SDL_Rect screen{0, 0, 0, 0};  // the output, as of the frame being drawn
     TextureCache sprites{512, size_t(160) << 20};
     TextureCache emoji{256, size_t(64) << 20};
     TextureCache texts{512, size_t(48) << 20};
@@ -202,19 +207,22 @@ struct SdlRenderer::Impl {
             return cached(emoji, glyph, 0, 0,
                           [](const std::string& g, int, int) { return sdl::renderEmoji(g); }, glyph);
         }
-        int w = rasterSide(size.x, maxSide), h = rasterSide(size.y, maxSide);
+        int w = rasterSide(size.x, rasterCap()), h = rasterSide(size.y, rasterCap());
         std::string key = path + '@' + std::to_string(w) + 'x' + std::to_string(h);
         return cached(sprites, key, w, h, sdl::rasteriseSprite, path);
     }
 
     SDL_Texture* discTexture(Vec2 size) {
-        int w = rasterSide(size.x, maxSide), h = rasterSide(size.y, maxSide);
+        int w = rasterSide(size.x, rasterCap()), h = rasterSide(size.y, rasterCap());
         std::string key = "\x01disc@" + std::to_string(w) + 'x' + std::to_string(h);
         static const std::string kDisc =
             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
             "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
         return cached(sprites, key, w, h, sdl::rasteriseSvg, kDisc);
     }
+
+    // No raster is larger than what can be shown, whatever size a picture declares.
+    int rasterCap() const { return std::max(1, std::min(maxSide, std::max(screen.w, screen.h))); }
 
     void reportMissing(const std::string& path) {
         if (!reported.insert(path).second) return;
@@ -238,7 +246,15 @@ struct SdlRenderer::Impl {
         }
         SDL_Color c = toSdl(color);
         if (outline.size() == 4 && q.fill == FillMethod::None && isUnrotated(q.rotation)) {
-            SDL_Rect dst = snapped(q.center - q.size / 2, q.size);
+            SDL_Rect dst = snapped(q.center - q.size / 2, q.size), shown;
+            if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
+            if (tex && !SDL_RectEquals(&shown, &dst)) {
+                // A scaled copy that runs off the output makes the software renderer scale the
+                // whole of it first, however big; the fan draws only the part on the output.
+                Vec2 size{float(dst.w), float(dst.h)};
+                fan(tex, outline, {float(dst.x) + size.x / 2, float(dst.y) + size.y / 2}, size, size / -2, 0, c);
+                return;
+            }
             if (tex) {
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
@@ -274,13 +290,57 @@ struct SdlRenderer::Impl {
             v.push_back({pos, c, {p.u, p.v}});
         }
         std::vector<int> idx;
-        for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
+        bool onScreen = std::all_of(v.begin(), v.end(), [&](const SDL_Vertex& p) {
+            return p.position.x >= 0 && p.position.y >= 0 && p.position.x <= screen.w && p.position.y <= screen.h;
+        });
+        if (onScreen) {
+            for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
+        } else {
+            // Only the part on the output goes to SDL, one clipped triangle at a time: far-off
+            // corners overflow the software renderer's arithmetic and draw nothing.
+            std::vector<SDL_Vertex> kept;
+            for (size_t i = 1; i + 1 < v.size(); ++i) {
+                std::vector<SDL_Vertex> part = clipToScreen({v[0], v[i], v[i + 1]});
+                int first = int(kept.size());
+                for (size_t k = 1; k + 1 < part.size(); ++k) idx.insert(idx.end(), {first, first + int(k), first + int(k + 1)});
+                kept.insert(kept.end(), part.begin(), part.end());
+            }
+            v = std::move(kept);
+            if (idx.empty()) return;
+        }
         if (tex) {  // the vertex colour does the tinting here
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
         }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    }
+
+    // The part of a convex polygon on the output (Sutherland-Hodgman, one edge after the
+    // other), texture coordinates carried along.
+    std::vector<SDL_Vertex> clipToScreen(std::vector<SDL_Vertex> poly) const {
+        auto edge = [&](auto coord, float limit, bool keepBelow) {
+            std::vector<SDL_Vertex> out;
+            auto inside = [&](const SDL_Vertex& p) { return keepBelow ? coord(p) <= limit : coord(p) >= limit; };
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const SDL_Vertex &a = poly[i], &b = poly[(i + 1) % poly.size()];
+                if (inside(a)) out.push_back(a);
+                if (inside(a) == inside(b)) continue;
+                float t = (limit - coord(a)) / (coord(b) - coord(a));
+                auto mix = [t](float x, float y) { return x + (y - x) * t; };
+                out.push_back({{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                               a.color,
+                               {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}});
+            }
+            poly = std::move(out);
+        };
+        auto x = [](const SDL_Vertex& p) { return p.position.x; };
+        auto y = [](const SDL_Vertex& p) { return p.position.y; };
+        edge(x, 0, false);
+        edge(x, float(screen.w), true);
+        edge(y, 0, false);
+        edge(y, float(screen.h), true);
+        return poly.size() >= 3 ? poly : std::vector<SDL_Vertex>{};
     }
 
     // ---- text
@@ -390,6 +450,8 @@ Vec2 SdlRenderer::outputSize() const {
 
 void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
     SDL_Renderer* r = mImpl->r;
+    mImpl->screen = {0, 0, 0, 0};
+    SDL_GetRendererOutputSize(r, &mImpl->screen.w, &mImpl->screen.h);
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_Color c = toSdl(clearColor);
@@ -422,7 +484,11 @@ bool SdlRenderer::savePng(const std::string& file) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
                                                         p.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    // The file is closed here so that a write the system refuses only at the end (a full
+    // disk) still counts as a failure.
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    bool ok = out && IMG_SavePNG_RW(s, out, 0) == 0;
+    if (out) ok = SDL_RWclose(out) == 0 && ok;
     SDL_FreeSurface(s);
     return ok;
 }

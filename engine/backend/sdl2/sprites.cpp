@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kEmojiPrefix = "emoji:";
 constexpr int kEmojiStrikePt = 109;  // opens the colour font at its one bitmap strike
 constexpr float kEmojiNativeSize = 128;
+constexpr std::size_t kMaxSvgBytes = 4 << 20;  // ours are a few KiB
 
 struct Entry {
     SpriteInfo info;
@@ -276,10 +277,11 @@ Entry lookUp(const std::string& path) {
     if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".svg") != 0) rel += ".svg";
     std::string root = platform::assetRoot();
     std::string shown = root.empty() ? rel : root + "/" + rel;
-    auto data = platform::readAsset(rel);
+    std::string problem;
+    auto data = platform::readAsset(rel, kMaxSvgBytes, &problem);
     Vec2 size;
     if (!data) {
-        e.info.error = "sprite '" + path + "': " + shown + " does not exist";
+        e.info.error = "sprite '" + path + "': " + shown + " " + problem;
     } else if (!validSvg(*data, size)) {
         e.info.error = "sprite '" + path + "': " + shown + " is not valid SVG";
     } else {
