@@ -11,6 +11,8 @@ extern const level::Definition gs3;    // drag/gs3.cpp    rain for the flower
 extern const level::Definition gs4;    // tap/gs4.cpp     doorbell
 extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
+extern const level::Definition gs7;    // drag/gs7.cpp    the lane-switching car
+extern const level::Definition gs8;    // drag/gs8.cpp    the path to the elevator
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs10;   // tap/gs10.cpp    the band
 extern const level::Definition gs11;   // tap/gs11.cpp    the word PLAY

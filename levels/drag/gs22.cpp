@@ -9,7 +9,7 @@
 // Objects:     "ball.0" … "ball.4" (GS22Bomb, tag "win", dynamic bodies), "bucket" (GS22:
 //              the water's solid collider), "bucket.wall.0/1" (the tin sides), "btn.win"
 //              (GS22Win, the trophy, hidden until the fifth ball), "ground", "wall.left",
-//              "wall.right", "ceiling" (static scenery keeping the balls on screen).
+//              "wall.right" (static scenery keeping the balls on screen).
 //
 // Physics: a dragged ball chases the finger at 18 world units per second (the shared drag
 // in levels/drag/drag_step.h) and so pushes the other balls about; let go, it drops at
@@ -142,10 +142,7 @@ GS22& bucket(eng::Engine& e) {
 void build(eng::Engine& e) {
     level::build(e, splashClip, nullptr, eng::Color::rgb(0x8fd3f4));
     sprite(e, "yard", {0, 0}, {19.2f, 10.8f}, "i/22_yard");
-    solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
-    solid(e, "wall.left", {-10.1f, 0}, {1, 20});
-    solid(e, "wall.right", {10.1f, 0}, {1, 20});
-    solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
+    drag::fence(e, kGroundTop);
 
     for (int i = 0; i < GS22::kBalls; ++i) ball(e, i);
 
@@ -168,13 +165,7 @@ void solve(level::Player& p) {
         const std::string name = "ball." + std::to_string(i);
         if (!p.engine().find(name)) continue;
         eng::Vec2 at = p.obj(name).position().xy();
-        p.press(name);
-        for (eng::Vec2 w : {eng::Vec2{at.x, 1.4f}, eng::Vec2{(at.x + over.x) / 2, 1.6f}, over}) {
-            p.pointerMove(p.screenOfWorld(w));
-            p.frames(12);
-        }
-        p.frames(20);
-        p.release();
+        drag::carry(p, name, {{at.x, 1.4f}, {(at.x + over.x) / 2, 1.6f}, over}, 0.45f);
         p.until([&] { return p.engine().find(name) == nullptr; }, 3);
     }
     p.until([&] { return p.obj(level::kWin).activeInHierarchy(); }, 1);

@@ -9,7 +9,7 @@
 // Objects:     "circle", "triangle" (GS24Move, dynamic bodies with box colliders), "mixer"
 //              (GS24, the drum: press to start it), "mixer/mouth" (tag "win", the opening),
 //              "lever" (mUp, flips at the end), "btn.win" (GS24Win, hidden until the end),
-//              "ground", "wall.left", "wall.right", "ceiling" (static scenery).
+//              "ground", "wall.left", "wall.right" (static scenery).
 //
 // Physics: a dragged shape chases the finger (levels/drag/drag_step.h) and falls under
 // gravity once let go. Touching the mouth sets it over the drum at x = 3 as a falling
@@ -25,8 +25,6 @@
 #include "ui/widgets.h"
 
 namespace {
-
-namespace pal = widgets::palette;
 
 // ---- scripts
 
@@ -132,11 +130,6 @@ eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, e
     return o;
 }
 
-void solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
-    e.create(name).setPosition({at});
-    e.find(name)->add<eng::BoxCollider>(size);
-}
-
 void shape(eng::Engine& e, const std::string& name, float x, eng::Vec2 size, const std::string& s, GS24& mixer) {
     eng::GameObject& o = sprite(e, name, {x, kGroundTop + size.y / 2}, size, s);
     o.add<eng::BoxCollider>(size * 0.9f);
@@ -159,10 +152,7 @@ eng::Template smoke() {
 void build(eng::Engine& e) {
     level::build(e, motorClip, nullptr, eng::Color::rgb(0x9ed8f0));
     sprite(e, "site", {0, 0}, {19.2f, 10.8f}, "i/24_site");
-    solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
-    solid(e, "wall.left", {-10.1f, 0}, {1, 20});
-    solid(e, "wall.right", {10.1f, 0}, {1, 20});
-    solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
+    drag::fence(e, kGroundTop);
 
     sprite(e, "stand", {4.1f, -1.6f}, {3.6f, 2.0f}, "i/24_stand");
     eng::GameObject& lever = sprite(e, "lever", {5.5f, -0.9f}, {0.4f, 1.4f}, "i/24_lever");
@@ -197,12 +187,7 @@ void solve(level::Player& p) {
     eng::Vec2 mouth = p.obj("mixer").find("mouth")->position().xy();
     for (const char* name : {"circle", "triangle"}) {
         eng::Vec2 at = p.obj(name).position().xy();
-        p.press(name);
-        for (eng::Vec2 w : {eng::Vec2{at.x, 2.2f}, eng::Vec2{mouth.x, 2.2f}}) {
-            p.pointerMove(p.screenOfWorld(w));
-            p.until([&] { return eng::distance(p.obj(name).position().xy(), w) < 0.2f; }, 3);
-        }
-        p.release();
+        drag::carry(p, name, {{at.x, 2.2f}, {mouth.x, 2.2f}}, 0.2f);
         p.until([&] { return p.engine().find(name) == nullptr; }, 3);
     }
     p.tap("mixer");
