@@ -42,7 +42,7 @@ struct Gs13 {
 TEST(Gs13, ALargerNumberThanTheLastTakesOneFromEveryLitDot) {
     struct Case {
         const char* name;
-        std::vector<int> touches;  // (an initializer_list here would outlive its numbers)
+        std::vector<int> touches;
         std::map<int, int> counts;   // number -> count shown right after
     };
     const std::vector<Case> cases = {

@@ -82,10 +82,11 @@ TEST(Gs7, ACrashStopsTheRoadButNotTheOtherCars) {
     float road = g.run.obj("road.1").position().x;
     g.run.seconds(0.5f);
     EXPECT_EQ(g.run.obj("road.1").position().x, road);
-    for (eng::GameObject* c : g.oncoming())
+    for (eng::GameObject* c : g.oncoming()) {
         if (std::fabs(c->position().y - g.carY()) > 1) {
             EXPECT_NEAR(c->get<eng::Body>()->velocity().x, -20, 1e-3f);
         }
+    }
 }
 
 // Taps steer while a car is still on its way to the player's, the last one included; once
