@@ -11,6 +11,8 @@ extern const level::Definition gs3;    // drag/gs3.cpp    rain for the flower
 extern const level::Definition gs4;    // tap/gs4.cpp     doorbell
 extern const level::Definition gs5;    // tap/gs5.cpp     cups
 extern const level::Definition gs6;    // tap/gs6.cpp     train
+extern const level::Definition gs7;    // drag/gs7.cpp    the lane-switching car
+extern const level::Definition gs8;    // drag/gs8.cpp    the path to the elevator
 extern const level::Definition gs9;    // tap/gs9.cpp     bombs in order
 extern const level::Definition gs10;   // tap/gs10.cpp    the band
 extern const level::Definition gs11;   // tap/gs11.cpp    the word PLAY
@@ -25,11 +27,16 @@ extern const level::Definition gs19;   // drag/gs19.cpp   the flies on the toile
 extern const level::Definition gs20;   // drag/gs20.cpp   the hot bath
 extern const level::Definition gs21;   // tap/gs21.cpp    emoji chain
 extern const level::Definition gs22;   // drag/gs22.cpp   balls into the bucket
+extern const level::Definition gs23;   // drag/gs23.cpp   the moon goes down
 extern const level::Definition gs24;   // drag/gs24.cpp   the concrete mixer
 extern const level::Definition gs25;   // grid/gs25.cpp   the right hats
 extern const level::Definition gs26;   // tap/gs26.cpp    turning pieces
+extern const level::Definition gs27;   // drag/gs27.cpp   pumping the balloon
 extern const level::Definition gs29;   // tap/gs29.cpp    piece swap
 extern const level::Definition gs30;   // grid/gs30.cpp   sliding picture
+extern const level::Definition gs31;   // drag/gs31.cpp   the straw and the strawberry juice
+extern const level::Definition gs32;   // drag/gs32.cpp   the pin and the balloons
+extern const level::Definition gs33;   // drag/gs33.cpp   the plunger
 extern const level::Definition gs34;   // tap/gs34.cpp    six lights
 extern const level::Definition gs35;   // grid/gs35.cpp   arrow lights
 extern const level::Definition gs36;   // tap/gs36.cpp    the wheel

@@ -32,7 +32,7 @@ struct Gs13 {
         EXPECT_EQ(label->activeSelf(), lit) << "dot " << number;
         return lit ? std::stoi(label->get<eng::Text>()->text) : 0;
     }
-    void touch(std::initializer_list<int> numbers) {
+    void touch(const std::vector<int>& numbers) {
         for (int n : numbers) run.tap(dot(n));
     }
 };
@@ -42,7 +42,7 @@ struct Gs13 {
 TEST(Gs13, ALargerNumberThanTheLastTakesOneFromEveryLitDot) {
     struct Case {
         const char* name;
-        std::initializer_list<int> touches;
+        std::vector<int> touches;
         std::map<int, int> counts;   // number -> count shown right after
     };
     const std::vector<Case> cases = {

@@ -54,6 +54,8 @@ TEST(Gs18, EachPressBurnsOneSegmentAndTheLastSetsTheBombOff) {
     EXPECT_FALSE(g.run.obj("bomb").activeSelf());
     EXPECT_EQ(g.explosions(), 1);
     EXPECT_EQ(g.plays("gs18.boom"), 1);
+    g.run.frames(1);
+    EXPECT_FALSE(g.run.obj("fuse").activeSelf()) << "no fuse is left hanging in the air";
     EXPECT_TRUE(g.run.obj("btn.win").activeSelf());
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY) << "the win waits for its press";
     g.run.tap("btn.win");

@@ -71,8 +71,10 @@ TEST(Gs36, APressDuringATurnRatchetsButChangesNothing) {
 
 TEST(Gs36, TheLastLampSendsTheWheelHomeAndThenOnlyTheStarCounts) {
     Gs36 g;
+    auto starAlpha = [&] { return g.run.obj("btn.win").get<eng::Image>()->color.a; };
     g.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY) << "the star waits for the lamps";
+    EXPECT_LT(starAlpha(), 1) << "and looks it, faded";
     for (const char* b : {"btn.back", "btn.back", "btn.forward", "btn.forward", "btn.back"}) g.turn(b);
     ASSERT_EQ(g.lamps(), "111101");
     ASSERT_NEAR(std::fmod(g.angle() + 720, 360.f), 0, 1e-3f) << "at slot 1";
@@ -90,6 +92,7 @@ TEST(Gs36, TheLastLampSendsTheWheelHomeAndThenOnlyTheStarCounts) {
     EXPECT_EQ(g.ratchets(), before) << "the buttons are dead and silent";
     EXPECT_EQ(g.angle(), 0);
     EXPECT_EQ(g.lamps(), "111111");
+    EXPECT_EQ(starAlpha(), 1) << "lit up once solved";
     g.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
 }

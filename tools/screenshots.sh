@@ -4,8 +4,8 @@
 #   every level just before its win press          OUT/levels/gs<N>_solved.png
 #                                                  (its walkthrough played by --solve)
 #   every level from 3 on with the house banner    OUT/banner/gs<N>.png
-#   showing (after 800 frames, time for one more try at a banner load that failed;
-#   levels 1 and 2 show none on a fresh install)
+#   showing (after 150 frames, seed 3: a banner load fails one time in twenty, and this
+#   seed's loads all succeed; levels 1 and 2 show none on a fresh install)
 # Usage: tools/screenshots.sh [OUT_DIR]   (default: docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,7 @@ for scene in $("$bin" --list-scenes); do
       shot "$out/levels/gs${n}_start.png" --scene "$scene" --frames 30
       shot "$out/levels/gs${n}_solved.png" --solve "$scene"
       if [ "$n" -gt 2 ]; then
-        shot "$out/banner/gs${n}.png" --scene "$scene" --frames 800 --ads house --seed 2
+        shot "$out/banner/gs${n}.png" --scene "$scene" --frames 150 --ads house --seed 3
       fi ;;
   esac
 done

@@ -82,26 +82,15 @@ const char* const kHints[] = {
 // They run on real time: panels open while the game runs at 0.02.
 
 // Swells a panel's card in when it is shown.
-class PopIn : public eng::Component {
-public:
-    void onShow() override {
-        mAge = 0;
-        apply();
-    }
-    void update() override {
-        mAge += eng::time().unscaledDt;
-        apply();
-    }
-private:
-    void apply() {
-        float t = std::min(mAge / kTime, 1.f);
+class PopIn : public widgets::Animation {
+    void apply(float age) override {
+        float t = std::min(age / kTime, 1.f);
         // Ease out with a small overshoot.
         float s = 1 + 2.2f * std::pow(t - 1, 3) + 1.2f * std::pow(t - 1, 2);
         float k = 0.8f + 0.2f * s;
         gameObject().setLocalScale({k, k});
     }
     static constexpr float kTime = 0.22f;
-    float mAge = 0;
 };
 
 // Bobs an object up and down around where it was placed.
@@ -141,31 +130,24 @@ private:
 
 // The look of a lost level while its replay is coming: the replay arrow turns and a bar
 // fills over the wait. On game time, like the replay it waits for.
-class LostLook : public eng::Component {
+class LostLook : public widgets::Animation {
 public:
+    LostLook() { gameTime = true; }
     float seconds = 3;
     eng::Image* bar = nullptr;
     eng::GameObject* arrow = nullptr;
     eng::GameObject* card = nullptr;
-    void onShow() override {
-        mAge = 0;
-        apply();
-    }
-    void update() override {
-        mAge += eng::time().dt;
-        apply();
-    }
+
 private:
-    void apply() {
-        if (bar) bar->fillAmount = std::clamp(mAge / seconds, 0.f, 1.f);
-        if (arrow) arrow->setLocalRotation(-mAge * 200);
+    void apply(float age) override {
+        if (bar) bar->fillAmount = std::clamp(age / seconds, 0.f, 1.f);
+        if (arrow) arrow->setLocalRotation(-age * 200);
         if (card) {
-            float t = std::min(mAge / 0.25f, 1.f);
+            float t = std::min(age / 0.25f, 1.f);
             float k = 0.85f + 0.15f * (1 - (1 - t) * (1 - t));
             card->setLocalScale({k, k});
         }
     }
-    float mAge = 0;
 };
 
 // ---------------------------------------------------------------- building blocks

@@ -78,25 +78,15 @@ eng::ClipPtr clipSoundTrack() {
     return clip;
 }
 
-class HouseClip : public eng::Component {
+class HouseClip : public widgets::Animation {
 public:
     eng::GameObject* lemon = nullptr;
     eng::GameObject* caption = nullptr;
     std::vector<eng::GameObject*> clouds, stars;
     std::vector<float> cloudX;  // where each cloud starts
 
-    void onShow() override {
-        mClock = 0;
-        apply();
-    }
-    void update() override {
-        mClock += eng::time().unscaledDt;
-        apply();
-    }
-
 private:
-    void apply() {
-        float t = mClock;
+    void apply(float t) override {
         for (size_t i = 0; i < clouds.size(); ++i) {
             float x = cloudX[i] + 22 * t * (1 + 0.3f * float(i));
             float span = kClipSize.x + 200;
@@ -145,7 +135,6 @@ private:
         float k = 0.7f + 0.3f * pop + 0.15f * std::sin(pop * eng::kPi);
         caption->setLocalScale({k, k});
     }
-    float mClock = 0;
     float mChanged = 0;
 };
 

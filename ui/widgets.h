@@ -41,6 +41,28 @@ constexpr eng::Color shade = eng::Color{0.07f, 0.09f, 0.13f, 0.6f};
 constexpr eng::Color white = eng::Color::white();
 }  // namespace palette
 
+// A look that follows a clock started each time its object shows: apply(age) redraws the
+// object for age seconds since then, of real time (panels and ads move while the game runs
+// at 0.02), or of game time where gameTime says so.
+class Animation : public eng::Component {
+public:
+    void onShow() override {
+        mAge = 0;
+        apply(0);
+    }
+    void update() override {
+        mAge += gameTime ? eng::time().dt : eng::time().unscaledDt;
+        apply(mAge);
+    }
+
+protected:
+    virtual void apply(float age) = 0;
+    bool gameTime = false;
+
+private:
+    float mAge = 0;
+};
+
 // A UI image. An empty sprite is a plain colour.
 eng::GameObject& image(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                        eng::Vec2 size, const std::string& sprite, eng::Color color = eng::Color::white());

@@ -1,5 +1,7 @@
 #include "levels/drag/drag_step.h"
 
+#include <algorithm>
+
 namespace drag {
 
 eng::Vec3 pointerWorld(const eng::GameObject& o) {
@@ -20,6 +22,31 @@ void step(const Chase& c, eng::Body& body, const eng::GameObject& o, eng::Vec3 o
     } else if (d < c.stopRadius || (c.stopAtRadius && d == c.stopRadius)) {
         body.setVelocity({0, 0});
     }
+}
+
+void fence(eng::Engine& e, float groundTop) {
+    auto solid = [&](const char* name, eng::Vec2 at, eng::Vec2 size) {
+        eng::GameObject& o = e.create(name);
+        o.setPosition({at});
+        o.add<eng::BoxCollider>(size);
+    };
+    const float halfW = eng::Camera::kHalfWidth;
+    // The ground reaches down to just above the banner's strip (world y -4.2), and no lower.
+    const float bottom = std::min(groundTop - 1, -4.15f);
+    solid("ground", {0, (groundTop + bottom) / 2}, {2 * halfW + 6, groundTop - bottom});
+    // Just off the canvas on either side, from the ground to well above the picture.
+    solid("wall.left", {-halfW - 0.6f, 4}, {1, 20});
+    solid("wall.right", {halfW + 0.6f, 4}, {1, 20});
+}
+
+void carry(level::Player& p, const std::string& name, const std::vector<eng::Vec2>& points, float near,
+           float maxSeconds) {
+    p.press(name);
+    for (eng::Vec2 w : points) {
+        p.pointerMove(p.screenOfWorld(w));
+        p.until([&] { return eng::distance(p.obj(name).position().xy(), w) < near; }, maxSeconds);
+    }
+    p.release();
 }
 
 }  // namespace drag

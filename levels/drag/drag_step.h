@@ -14,7 +14,11 @@
 // Each level gives its own Chase values (speed, radii, floor); they are authored with the
 // level, next to the body they drive.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
+#include "levels/level.h"
 
 namespace drag {
 
@@ -47,5 +51,16 @@ eng::Vec3 grabOffset(const eng::GameObject& o);
 //      and starting on every frame).
 // A body held still within r still feels its gravity until it sags beyond R.
 void step(const Chase& c, eng::Body& body, const eng::GameObject& o, eng::Vec3 offset);
+
+// The walls of a drag level: static ground whose top is at groundTop (reaching down to just
+// above the banner's strip, and at least a world unit thick) and walls just beyond the left
+// and right edges of the picture, so that no body pushed about goes through or off screen.
+// They are named "ground", "wall.left" and "wall.right".
+void fence(eng::Engine& e, float groundTop);
+
+// Walkthrough: presses the named body, moves the pointer through the world points, waiting
+// at each until the body is within `near` of it (at most maxSeconds), and lets go.
+void carry(level::Player& p, const std::string& name, const std::vector<eng::Vec2>& points, float near,
+           float maxSeconds = 3);
 
 }  // namespace drag

@@ -112,16 +112,16 @@ eng::ClipPtr rattleClip() {
 
 // ---- scene (canvas units)
 constexpr float kChainX[] = {-570, -190, 190, 570};   // under the beam's pulleys
-constexpr float kChainRest = 120;                     // the chains' centres; bottoms at -200
-constexpr eng::Vec2 kChainSize{70, 640};
-constexpr eng::Vec2 kCrownAt{0, -400};                // below a hook, under water at rest
+constexpr float kChainRest = 80;                      // the chains' centres; bottoms at -200
+constexpr eng::Vec2 kChainSize{70, 560};
+constexpr eng::Vec2 kCrownAt{0, -360};                // below a hook, under water at rest
 
 eng::GameObject& chain(eng::Engine& e, int i) {
     eng::GameObject& c = widgets::image(e, nullptr, "chain." + std::to_string(i), {kChainX[i], kChainRest},
                                         kChainSize, "i/2_chain");
     c.add<eng::BoxCollider>(level::toWorld(kChainSize));
     c.add<GS2Object>()->mRT = &c;
-    widgets::picture(e, &c, "hook", {4, -345}, {80, 100}, "i/2_hook");
+    widgets::picture(e, &c, "hook", {4, -305}, {80, 100}, "i/2_hook");
     return c;
 }
 
@@ -136,8 +136,10 @@ void build(eng::Engine& e) {
     crown.get<eng::Button>()->bind(gs, &GS2::btnWin);
     gs->m = &crown;
 
-    // The sea hides what hangs below the surface, and takes the presses aimed at it.
-    widgets::image(e, nullptr, "sea", {0, -320}, {1920, 440}, "i/2_sea");
+    // The sea hides what hangs below the surface, and takes the presses aimed at it down to
+    // the depth the hooks hang at (the strip of the banner below stays clear).
+    widgets::picture(e, nullptr, "sea.picture", {0, -320}, {1920, 440}, "i/2_sea");
+    widgets::image(e, nullptr, "sea", {0, -260}, {1920, 300}, "", eng::Color::clear());
     widgets::picture(e, nullptr, "beam", {0, 360}, {1920, 120}, "i/2_beam");
 }
 

@@ -9,7 +9,7 @@
 // Objects:     "ball.0" … "ball.4" (GS22Bomb, tag "win", dynamic bodies), "bucket" (GS22:
 //              the water's solid collider), "bucket.wall.0/1" (the tin sides), "btn.win"
 //              (GS22Win, the trophy, hidden until the fifth ball), "ground", "wall.left",
-//              "wall.right", "ceiling" (static scenery keeping the balls on screen).
+//              "wall.right" (static scenery keeping the balls on screen).
 //
 // Physics: a dragged ball chases the finger at 18 world units per second (the shared drag
 // in levels/drag/drag_step.h) and so pushes the other balls about; let go, it drops at
@@ -19,6 +19,7 @@
 #include "core/control_games.h"
 #include "engine/synth.h"
 #include "levels/drag/drag_step.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -99,6 +100,9 @@ public:
 eng::ClipPtr splashClip() { return eng::synth::renamed(eng::synth::splash(0.6f, 22), "gs22.splash"); }
 
 // ---- scene (world units)
+using drag::solid;
+using drag::sprite;
+
 constexpr float kGroundTop = -2.5f;
 constexpr eng::Vec2 kBucketAt{5.6f, -1.25f};
 constexpr eng::Vec2 kBucketSize{2.8f, 2.5f};
@@ -106,10 +110,8 @@ const char* const kBallSprites[] = {"emoji:⚽", "emoji:🏀", "emoji:🎱", "em
 constexpr float kBallX[] = {-7.6f, -5.7f, -3.9f, -2.1f, -0.3f};
 constexpr float kBall = 0.9f;       // picture; the box collider is a little smaller
 
-
-
 void ball(eng::Engine& e, int i) {
-    eng::GameObject& b = level::sprite(e, "ball." + std::to_string(i), {kBallX[i], kGroundTop + kBall / 2},
+    eng::GameObject& b = sprite(e, "ball." + std::to_string(i), {kBallX[i], kGroundTop + kBall / 2},
                                 {kBall, kBall}, kBallSprites[i]);
     b.tag = ControlGames::TAG_WIN;
     b.add<eng::BoxCollider>(eng::Vec2{0.8f, 0.8f});
@@ -120,25 +122,22 @@ void ball(eng::Engine& e, int i) {
 // The bucket: the water inside is the level script's solid collider, between two tin sides.
 GS22& bucket(eng::Engine& e) {
     float halfInside = 1.15f;
-    eng::GameObject& water = level::solid(e, "bucket", {kBucketAt.x, -1.5f}, {2 * halfInside, 2.0f});
+    eng::GameObject& water = solid(e, "bucket", {kBucketAt.x, -1.5f}, {2 * halfInside, 2.0f});
     for (int s = 0; s < 2; ++s)
-        level::solid(e, "bucket.wall." + std::to_string(s), {kBucketAt.x + (s ? 1 : -1) * (halfInside + 0.1f), -1.3f},
+        solid(e, "bucket.wall." + std::to_string(s), {kBucketAt.x + (s ? 1 : -1) * (halfInside + 0.1f), -1.3f},
               {0.2f, 2.4f});
     return *water.add<GS22>();
 }
 
 void build(eng::Engine& e) {
     level::build(e, splashClip, nullptr, eng::Color::rgb(0x8fd3f4));
-    level::sprite(e, "yard", {0, 0}, {19.2f, 10.8f}, "i/22_yard");
-    level::solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
-    level::solid(e, "wall.left", {-10.1f, 0}, {1, 20});
-    level::solid(e, "wall.right", {10.1f, 0}, {1, 20});
-    level::solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
+    sprite(e, "yard", {0, 0}, {19.2f, 10.8f}, "i/22_yard");
+    drag::fence(e, kGroundTop);
 
     for (int i = 0; i < GS22::kBalls; ++i) ball(e, i);
 
     // The trophy starts inside the bucket, drawn behind its tin, and rises out of it.
-    eng::GameObject& trophy = level::sprite(e, level::kWin, {kBucketAt.x, -1.2f}, {1.5f, 1.5f}, "emoji:🏆");
+    eng::GameObject& trophy = sprite(e, level::kWin, {kBucketAt.x, -1.2f}, {1.5f, 1.5f}, "emoji:🏆");
     trophy.add<eng::BoxCollider>(eng::Vec2{1.4f, 1.4f}, true);
     auto* glide = trophy.add<GS22Win>();
     glide->mSpeed = 3;
@@ -146,7 +145,7 @@ void build(eng::Engine& e) {
 
     GS22& gs = bucket(e);
     gs.mWin = &trophy;
-    level::sprite(e, "bucket.picture", kBucketAt, kBucketSize, "i/22_bucket");
+    sprite(e, "bucket.picture", kBucketAt, kBucketSize, "i/22_bucket");
 }
 
 // ---- walkthrough: lift each ball over the bucket, let it drop in, then tap the trophy.
@@ -156,13 +155,7 @@ void solve(level::Player& p) {
         const std::string name = "ball." + std::to_string(i);
         if (!p.engine().find(name)) continue;
         eng::Vec2 at = p.obj(name).position().xy();
-        p.press(name);
-        for (eng::Vec2 w : {eng::Vec2{at.x, 1.4f}, eng::Vec2{(at.x + over.x) / 2, 1.6f}, over}) {
-            p.pointerMove(p.screenOfWorld(w));
-            p.frames(12);
-        }
-        p.frames(20);
-        p.release();
+        drag::carry(p, name, {{at.x, 1.4f}, {(at.x + over.x) / 2, 1.6f}, over}, 0.45f);
         p.until([&] { return p.engine().find(name) == nullptr; }, 3);
     }
     p.until([&] { return p.obj(level::kWin).activeInHierarchy(); }, 1);

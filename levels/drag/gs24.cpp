@@ -9,7 +9,7 @@
 // Objects:     "circle", "triangle" (GS24Move, dynamic bodies with box colliders), "mixer"
 //              (GS24, the drum: press to start it), "mixer/mouth" (tag "win", the opening),
 //              "lever" (mUp, flips at the end), "btn.win" (GS24Win, hidden until the end),
-//              "ground", "wall.left", "wall.right", "ceiling" (static scenery).
+//              "ground", "wall.left", "wall.right" (static scenery).
 //
 // Physics: a dragged shape chases the finger (levels/drag/drag_step.h) and falls under
 // gravity once let go. Touching the mouth sets it over the drum at x = 3 as a falling
@@ -20,13 +20,12 @@
 #include "core/level_components.h"
 #include "engine/synth.h"
 #include "levels/drag/drag_step.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
 
 namespace {
-
-namespace pal = widgets::palette;
 
 // ---- scripts
 
@@ -121,11 +120,14 @@ eng::ClipPtr motorClip() {
 }
 
 // ---- scene (world units)
+using drag::solid;
+using drag::sprite;
+
 constexpr float kGroundTop = -2.5f;
 constexpr eng::Vec2 kDrumAt{3.8f, -0.5f};
 
 void shape(eng::Engine& e, const std::string& name, float x, eng::Vec2 size, const std::string& s, GS24& mixer) {
-    eng::GameObject& o = level::sprite(e, name, {x, kGroundTop + size.y / 2}, size, s);
+    eng::GameObject& o = sprite(e, name, {x, kGroundTop + size.y / 2}, size, s);
     o.add<eng::BoxCollider>(size * 0.9f);
     auto* move = o.add<GS24Move>();
     move->mRigid = o.add<eng::Body>(eng::BodyDef{.friction = 0.6f, .fixedRotation = true});
@@ -145,14 +147,11 @@ eng::Template smoke() {
 
 void build(eng::Engine& e) {
     level::build(e, motorClip, nullptr, eng::Color::rgb(0x9ed8f0));
-    level::sprite(e, "site", {0, 0}, {19.2f, 10.8f}, "i/24_site");
-    level::solid(e, "ground", {0, kGroundTop - 1}, {26, 2});
-    level::solid(e, "wall.left", {-10.1f, 0}, {1, 20});
-    level::solid(e, "wall.right", {10.1f, 0}, {1, 20});
-    level::solid(e, "ceiling", {0, 4.8f}, {26, 2});   // just under the header's bar
+    sprite(e, "site", {0, 0}, {19.2f, 10.8f}, "i/24_site");
+    drag::fence(e, kGroundTop);
 
-    level::sprite(e, "stand", {4.1f, -1.6f}, {3.6f, 2.0f}, "i/24_stand");
-    eng::GameObject& lever = level::sprite(e, "lever", {5.5f, -0.9f}, {0.4f, 1.4f}, "i/24_lever");
+    sprite(e, "stand", {4.1f, -1.6f}, {3.6f, 2.0f}, "i/24_stand");
+    eng::GameObject& lever = sprite(e, "lever", {5.5f, -0.9f}, {0.4f, 1.4f}, "i/24_lever");
     lever.setRotation(40);
 
     // The mixer is made before the shapes, which need it, but drawn over them: its picture
@@ -170,9 +169,9 @@ void build(eng::Engine& e) {
 
     shape(e, "circle", -6.5f, {1.0f, 1.0f}, "i/24_circle", *gs);
     shape(e, "triangle", -3.8f, {1.1f, 1.0f}, "i/24_triangle", *gs);
-    level::sprite(e, "drum", {0, 0}, {3.2f, 3.0f}, "i/24_drum", &drum);
+    sprite(e, "drum", {0, 0}, {3.2f, 3.0f}, "i/24_drum", &drum);
 
-    eng::GameObject& star = level::sprite(e, level::kWin, {0.5f, 1.6f}, {1.8f, 1.8f}, "emoji:⭐");
+    eng::GameObject& star = sprite(e, level::kWin, {0.5f, 1.6f}, {1.8f, 1.8f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f});
     star.add<GS24Win>();
     gs->mWin = &star;
@@ -184,12 +183,7 @@ void solve(level::Player& p) {
     eng::Vec2 mouth = p.obj("mixer").find("mouth")->position().xy();
     for (const char* name : {"circle", "triangle"}) {
         eng::Vec2 at = p.obj(name).position().xy();
-        p.press(name);
-        for (eng::Vec2 w : {eng::Vec2{at.x, 2.2f}, eng::Vec2{mouth.x, 2.2f}}) {
-            p.pointerMove(p.screenOfWorld(w));
-            p.until([&] { return eng::distance(p.obj(name).position().xy(), w) < 0.2f; }, 3);
-        }
-        p.release();
+        drag::carry(p, name, {{at.x, 2.2f}, {mouth.x, 2.2f}}, 0.2f);
         p.until([&] { return p.engine().find(name) == nullptr; }, 3);
     }
     p.tap("mixer");

@@ -99,13 +99,12 @@ public:
         mCl1->inStatus = 2;
         mFlowerWell->setActive(true);
         mFlowerNot->setActive(false);
-        level::clip1();
     }
 
     void buttonWin() { level::win(); }
 };
 
-// ---- sounds: clip 0 is the rain starting (thunder and a patter), clip 1 the flower opening.
+// ---- sounds: clip 0 is the rain starting (thunder and a patter); no clip 1.
 eng::ClipPtr rainClip() {
     using namespace eng::synth;
     Voice rumble{.wave = Wave::Noise, .env = {.attack = 0.05f, .decay = 0.9f, .release = 0.3f}, .seed = 3};
@@ -115,7 +114,6 @@ eng::ClipPtr rainClip() {
     mixAt(s, highPass(lowPass(tone(patter, 0, 1.6f), 5000), 1200), 0.3f);
     return toClip(s, "gs3.rain");
 }
-eng::ClipPtr bloomClip() { return eng::synth::renamed(eng::synth::chime(659.25f, 5), "gs3.bloom"); }
 
 // ---- scene (canvas units)
 constexpr float kCloudY = 280;
@@ -149,7 +147,7 @@ GS3Cloud& cloud(eng::Engine& e, int i) {
 }
 
 void build(eng::Engine& e) {
-    level::build(e, rainClip, bloomClip, eng::Color::rgb(0xbfe6f5));
+    level::build(e, rainClip, nullptr, eng::Color::rgb(0xbfe6f5));
     widgets::picture(e, nullptr, "garden", {0, 0}, {1920, 1080}, "i/3_garden").rect().stretch = true;
     widgets::picture(e, nullptr, "sun", {-430, 330}, {150, 150}, "emoji:☀️");
 

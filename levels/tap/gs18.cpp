@@ -6,9 +6,10 @@
 //              the fuse (it turns to ash and the spark hops on towards the bomb). Keep
 //              tapping until the spark reaches the bomb: it explodes and leaves the win
 //              button where it stood.
-// Objects:     "bomb" (the level script GS18, pressed on its collider), "rope.N" (the fuse
-//              as laid), "ash.0" … "ash.7" (its burnt segments, arrObj, tip first), "spark"
-//              (mFire), "btn.win" (GS18Win, hidden until the bomb has gone off).
+// Objects:     "bomb" (the level script GS18, pressed on its collider), "fuse" (goes with the
+//              bomb) holding "rope.N" (the fuse as laid) and "ash.0" … "ash.7" (its burnt
+//              segments, arrObj, tip first), "spark" (mFire), "btn.win" (GS18Win, hidden
+//              until the bomb has gone off).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -77,6 +78,15 @@ private:
     float mClock = 0;
 };
 
+// The fuse goes up with the bomb: once the bomb is gone, so is what is left of its fuse.
+class GoesWithBomb : public eng::Component {
+public:
+    eng::GameObject* bomb = nullptr;
+    void update() override {
+        if (bomb && !bomb->activeSelf()) gameObject().setActive(false);
+    }
+};
+
 // ---- sounds: clip 0 is the blast, played by the explosion; the level plays no clip 1.
 eng::ClipPtr boomClip() {
     using namespace eng::synth;
@@ -137,16 +147,17 @@ void ropePiece(eng::Engine& e, eng::GameObject* parent, const std::string& name,
     o.setLocalRotation(std::atan2(d.y, d.x) * eng::kRad2Deg);
 }
 
-// The rope laid along the fuse, and over it the burnt segments (hidden by the level
-// script), each an empty holder at its segment's middle with the ash pieces inside.
-std::vector<eng::GameObject*> layFuse(eng::Engine& e) {
+// The fuse, a holder over the whole canvas: the rope laid along it, and over that the burnt
+// segments (hidden by the level script), each an empty holder at its segment's middle with
+// the ash pieces inside.
+std::vector<eng::GameObject*> layFuse(eng::Engine& e, eng::GameObject& fuse) {
     std::vector<eng::Vec2> pts = fusePoints(kSegments * kPieces);
     for (int i = 0; i < kSegments * kPieces; ++i)
-        ropePiece(e, nullptr, "rope." + std::to_string(i), pts[size_t(i)], pts[size_t(i) + 1], "i/18_rope");
+        ropePiece(e, &fuse, "rope." + std::to_string(i), pts[size_t(i)], pts[size_t(i) + 1], "i/18_rope");
     std::vector<eng::GameObject*> ash;
     for (int k = 0; k < kSegments; ++k) {
         eng::Vec2 mid = fusePoints(kSegments * 2)[size_t(2 * k + 1)];
-        eng::GameObject& seg = e.createUI("ash." + std::to_string(k), {kRopeWidth, kRopeWidth});
+        eng::GameObject& seg = e.createUI("ash." + std::to_string(k), {kRopeWidth, kRopeWidth}, &fuse);
         seg.setAnchoredPosition(mid);
         for (int i = 0; i < kPieces; ++i) {
             size_t at = size_t(k * kPieces + i);
@@ -162,11 +173,13 @@ void build(eng::Engine& e) {
 
     widgets::picture(e, nullptr, "ground", {0, -450}, {1920, 180}, "", eng::Color::rgb(0xd9bd8c));
 
-    std::vector<eng::GameObject*> ash = layFuse(e);
+    eng::GameObject& fuse = e.createUI("fuse", {1920, 1080});
+    std::vector<eng::GameObject*> ash = layFuse(e, fuse);
 
     // The bomb lies over the end of the fuse, so the rope runs into its cap.
     eng::GameObject& bomb = widgets::image(e, nullptr, "bomb", kBombAt, {kBombSize, kBombSize}, "i/18_bomb");
     bomb.add<eng::BoxCollider>(eng::Vec2{2.9f, 2.9f})->offset = kBodyOffset / eng::kCanvasPerWorld;
+    fuse.add<GoesWithBomb>()->bomb = &bomb;
 
     eng::GameObject& spark = widgets::picture(e, nullptr, "spark", kFuse[0], {110, 110}, "i/18_spark");
     spark.add<Flicker>();
@@ -191,13 +204,15 @@ void build(eng::Engine& e) {
                                     .levelClip0 = true});
 }
 
-// ---- walkthrough: tap the bomb until the fuse has burnt down, then press the win object.
+// ---- walkthrough: tap the bomb until the fuse has burnt down, let the blast clear as a
+//      player would, then press the win object.
 void solve(level::Player& p) {
     for (int k = 0; k < 50 && p.obj("bomb").activeSelf(); ++k) {
         p.tap("bomb");
         p.frames(6);
     }
     p.until([&] { return p.obj("btn.win").activeInHierarchy(); }, 1);
+    p.seconds(1.2f);
     p.tap("btn.win");
 }
 

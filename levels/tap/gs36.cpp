@@ -6,8 +6,8 @@
 //              button waits at the top right.
 // The trick:   the wheel only turns two slots back or three slots on, and the lamp that
 //              stops under the pointer flips on or off. Plan the turns so that every lamp
-//              ends up lit; the wheel then turns home to its first slot and the star takes
-//              the win.
+//              ends up lit; the wheel then turns home to its first slot and the star, faded
+//              until then, lights up and takes the win.
 // Objects:     "wheel" (GS36.mRT), "lamp.<i>" (lit lamp i, arrImg[i], under "wheel"; the
 //              unlit glass "glass.<i>" beneath it), "pointer" (decor), "btn.back" (btnSub),
 //              "btn.forward" (btnAdd), "btn.win" (buttonWin), "GS36" (the level script).
@@ -98,6 +98,16 @@ private:
     }
 };
 
+// The star stands faded while the wheel is unsolved and lights up once every lamp is on.
+class StarLight : public eng::Component {
+public:
+    const GS36* gs = nullptr;
+    eng::Image* img = nullptr;
+    void update() override {
+        if (gs && img) img->color = gs->isCanWin ? eng::Color::white() : eng::Color{1, 1, 1, 0.45f};
+    }
+};
+
 // ---- sounds: clip 0 is the wheel's ratchet as it turns; the level has no clip 1.
 eng::ClipPtr ratchetClip() {
     using namespace eng::synth;
@@ -143,6 +153,9 @@ void build(eng::Engine& e) {
     back.get<eng::Button>()->bind(gs, &GS36::btnSub);
     forward.get<eng::Button>()->bind(gs, &GS36::btnAdd);
     win.get<eng::Button>()->bind(gs, &GS36::buttonWin);
+    auto* star = win.add<StarLight>();
+    star->gs = gs;
+    star->img = win.get<eng::Image>();
 }
 
 // ---- walkthrough: a breadth-first search over (slot at the pointer, lamps lit), from what

@@ -142,7 +142,7 @@ void build(eng::Engine& e) {
     gs->arrValue.assign(kStart.begin(), kStart.end());
     for (int r = 0; r < 3; ++r) sumRow(e, gs, r);
 
-    widgets::picture(e, nullptr, "nook", kLidAt, {280, 220}, "", eng::Color::rgb(0xcdbb9a));
+    widgets::picture(e, nullptr, "nook", kLidAt, {280, 220}, "i/49_nook");
     eng::GameObject& win = widgets::button(e, nullptr, level::kWin, kLidAt, {190, 170}, "i/49_win");
     win.get<eng::Button>()->bind(gs, &GS49::btnWin);
     eng::GameObject& lid = widgets::image(e, nullptr, "lid", kLidAt, {260, 200}, "i/49_cover");

@@ -1,6 +1,6 @@
 // Level 51 — scene GS51: the turning sixths.
 //
-// The picture: four hexagonal pieces sit in dark hexagonal sockets, each piece made of six
+// The picture: four hexagonal pieces sit in dark hexagonal sockets on a panel, each piece made of six
 //              wedges, one of them orange with an arrow; each socket's top edge is orange
 //              and an orange marker points down at it. The pieces stand turned away from
 //              it. Under them, four blue buttons with a turning arrow; each button's strip
@@ -133,13 +133,13 @@ void turnButton(eng::Engine& e, GS51* gs, int b) {
 
 void build(eng::Engine& e) {
     level::build(e, nullptr, nullptr, eng::Color::rgb(0xe4ecf2));
-    widgets::picture(e, nullptr, "board", {0, 90}, {1420, 400}, "", eng::Color::rgb(0xc9d6e2));
+    widgets::picture(e, nullptr, "board", {0, 90}, {1420, 400}, "i/51_board");
 
     std::vector<GS51Rotated*> pieces;
     for (int i = 0; i < 4; ++i) {
         widgets::picture(e, nullptr, "socket." + std::to_string(i), {kPieceX[i], kPieceY + 4}, {300, 300}, "i/51_socket");
         eng::GameObject& piece = widgets::picture(e, nullptr, "piece." + std::to_string(i), {kPieceX[i], kPieceY},
-                                                  {260, 260}, "i/51_piece");
+                                                  {236, 236}, "i/51_piece");
         pieces.push_back(piece.add<GS51Rotated>());
     }
     eng::GameObject& win = widgets::button(e, nullptr, level::kWin, {0, kPieceY}, {200, 200}, "emoji:⭐");

@@ -212,6 +212,7 @@ void solve(level::Player& p) {
     for (int i = 0; i <= GS9::kLast; ++i)
         if (!tapDrifting(p, "bomb." + std::to_string(i))) return;
     p.until([&] { return p.obj("btn.win").activeInHierarchy(); }, 1);
+    p.seconds(1);   // the blast clears off the win button, as a player would wait for
     p.tap("btn.win");
 }
 

@@ -101,6 +101,12 @@ void Run::missed(const std::string& name, const eng::GameObject* hit) {
     ADD_FAILURE() << "press on '" << name << "' lands on '" << (hit ? hit->name : std::string("nothing")) << "'";
 }
 
+int Run::plays(const std::string& clip) const {
+    int n = 0;
+    for (auto& c : mAudio.audiblePlays()) n += c == clip;
+    return n;
+}
+
 bool Run::logged(const std::string& line) const {
     for (auto& l : mLog)
         if (l == line) return true;

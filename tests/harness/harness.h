@@ -52,6 +52,8 @@ public:
 
     // ---- what came out
     eng::RecordingAudioDevice& audio() { return mAudio; }
+    // How many times the clip of this name has been heard (played while the sound was on).
+    int plays(const std::string& clip) const;
     const std::vector<std::string>& log() const { return mLog; }
     bool logged(const std::string& line) const;
     // Draws the current frame's picture (as a window would show it); false when it cannot.

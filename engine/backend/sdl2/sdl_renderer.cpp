@@ -248,17 +248,17 @@ struct SdlRenderer::Impl {
         if (outline.size() == 4 && q.fill == FillMethod::None && isUnrotated(q.rotation)) {
             SDL_Rect dst = snapped(q.center - q.size / 2, q.size), shown;
             if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
-            if (tex && !SDL_RectEquals(&shown, &dst)) {
-                // A scaled copy that runs off the output makes the software renderer scale the
-                // whole of it first, however big; the fan draws only the part on the output.
-                Vec2 size{float(dst.w), float(dst.h)};
-                fan(tex, outline, {float(dst.x) + size.x / 2, float(dst.y) + size.y / 2}, size, size / -2, 0, c);
-                return;
-            }
             if (tex) {
+                // A scaled copy that runs off the output makes the software renderer scale the
+                // whole of it first, however big: only the part on the output is copied, from
+                // the matching part of the texture. (Not as triangles: the software renderer's
+                // triangle copy crashed on a large picture cut by the output's right edge.)
+                SDL_Rect src{0, 0, 0, 0};
+                SDL_QueryTexture(tex, nullptr, nullptr, &src.w, &src.h);
+                if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
-                SDL_RenderCopy(r, tex, nullptr, &dst);
+                if (src.w > 0 && src.h > 0) SDL_RenderCopy(r, tex, &src, &shown);
             } else {
                 // An opaque fill needs no blending (much cheaper in the software renderer).
                 SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -268,6 +268,17 @@ struct SdlRenderer::Impl {
             return;
         }
         fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
+    }
+
+    // The part of a texture of size `whole` that lands on `shown` when all of it is drawn
+    // over `dst` (shown lies inside dst).
+    static SDL_Rect partOf(SDL_Rect whole, const SDL_Rect& dst, const SDL_Rect& shown) {
+        double sx = double(whole.w) / dst.w, sy = double(whole.h) / dst.h;
+        int x0 = int(std::floor((shown.x - dst.x) * sx)), y0 = int(std::floor((shown.y - dst.y) * sy));
+        int x1 = int(std::ceil((shown.x + shown.w - dst.x) * sx)), y1 = int(std::ceil((shown.y + shown.h - dst.y) * sy));
+        x1 = std::min(x1, whole.w);
+        y1 = std::min(y1, whole.h);
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     static SDL_Rect snapped(Vec2 topLeft, Vec2 size) {
