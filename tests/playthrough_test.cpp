@@ -1,8 +1,9 @@
 // A new player's whole road: a fresh install starts on the start scene, opens level 1 from
 // the menu, plays its walkthrough, presses next on the level-complete panel, and so on
-// through every level that exists, in level order. Where the next level is not built yet,
-// it unlocks the following built level as a skip would and goes on from the menu. On the
-// way it checks the stored statuses, the unlocks and the rate screen's schedule.
+// through all 52 levels, in level order, and ends on a menu that shows them all solved. (A
+// build that lacks a level fails it; the level after the missing one is then reached as a
+// skip would reach it, so the rest is still played.) On the way it checks the stored
+// statuses, the unlocks and the rate screen's schedule.
 #include <gtest/gtest.h>
 
 #include "core/control_data.h"
@@ -85,10 +86,10 @@ TEST(PlayThrough, EveryBuiltLevelInOrderFromTheMenu) {
         }
     }
     EXPECT_EQ(played, int(level::all().size()));
+    EXPECT_EQ(played, ControlGames::LEVEL_AMOUNT) << "every level is built and played, none skipped";
     std::vector<int> expected;
-    for (int n : {4, 10, 19, 31})
-        if (n <= nexts) expected.push_back(n);
-    EXPECT_EQ(rateAt, expected) << "the rate screen comes on the 4th, 10th, 19th and 31st next";
+    for (int n = 4, gap = 6; n <= nexts; n += gap, gap += 3) expected.push_back(n);
+    EXPECT_EQ(rateAt, expected) << "the rate screen comes on the 4th next, then 6, 9, 12, 15 … nexts later";
 
     // The menu shows every played level solved.
     ASSERT_TRUE(e.loadScene("SceneMenu"));
@@ -99,4 +100,5 @@ TEST(PlayThrough, EveryBuiltLevelInOrderFromTheMenu) {
         ASSERT_NE(btn, nullptr);
         EXPECT_EQ(btn->mIcBig->sprite, "ui/level_solved") << lv;
     }
+    EXPECT_EQ(run.comp<eng::Text>("menu.progress").text, "52 / 52") << "all solved";
 }
