@@ -1,9 +1,8 @@
 // A new player's whole road: a fresh install starts on the start scene, opens level 1 from
 // the menu, plays its walkthrough, presses next on the level-complete panel, and so on
-// through all 52 levels, in level order, and ends on a menu that shows them all solved. (A
-// build that lacks a level fails it; the level after the missing one is then reached as a
-// skip would reach it, so the rest is still played.) On the way it checks the stored
-// statuses, the unlocks and the rate screen's schedule.
+// through all 52 levels in level order, none skipped. On the way it checks the stored
+// statuses, the unlocks and the rate screen's schedule; at the end, the menu shows every
+// level solved.
 #include <gtest/gtest.h>
 
 #include "core/control_data.h"
@@ -14,91 +13,61 @@
 
 namespace {
 
-const level::Definition* builtLevel(int lv) {
-    const level::Definition* d = level::byScene(ControlData::sceneOfLevel(lv));
-    return d && d->solve ? d : nullptr;
-}
+const level::Definition* levelDef(int lv) { return level::byScene(ControlData::sceneOfLevel(lv)); }
 
 std::string sceneOf(int lv) { return "GS" + std::to_string(ControlData::sceneOfLevel(lv)); }
 
 }  // namespace
 
-TEST(PlayThrough, EveryBuiltLevelInOrderFromTheMenu) {
-    harness::Run run{harness::RunOptions{.seed = 11, .longLived = false, .dataDir = {}}};
+TEST(PlayThrough, AllFiftyTwoLevelsInOrderFromTheMenu) {
+    harness::Run run{harness::RunOptions{.seed = 11, .longLived = false}};
     eng::Engine& e = run.engine();
     run.load("SceneStart");
     run.frames(3);
     ASSERT_EQ(e.sceneName(), "SceneMenu");
 
-    int nexts = 0, played = 0;
-    std::vector<int> rateAt;
-    auto fromMenu = [&](int lv) {
-        if (e.sceneName() != "SceneMenu") {
-            ASSERT_TRUE(e.loadScene("SceneMenu"));
-            run.frames(2);
-        }
-        ASSERT_EQ(e.sceneName(), "SceneMenu");
-        for (int page = 0; page < (lv - 1) / 24; ++page) {
-            run.tap("menu.next");
-            run.seconds(0.6f);
-        }
-        run.tap("level." + std::to_string(lv));
-        run.frames(2);
-    };
+    // Level 1 is opened from the menu; every later one comes from the previous one's next.
+    run.tap("level.1");
+    run.frames(2);
 
+    int nexts = 0;
+    std::vector<int> rateAt;
     for (int lv = 1; lv <= ControlGames::LEVEL_AMOUNT; ++lv) {
-        const level::Definition* def = builtLevel(lv);
-        if (!def) continue;
+        const level::Definition* def = levelDef(lv);
+        ASSERT_TRUE(def && def->solve) << "level " << lv << " (" << sceneOf(lv) << ") is not built";
         SCOPED_TRACE("level " + std::to_string(lv) + " (" + sceneOf(lv) + ")");
-        ASSERT_GE(ControlData::getLevelStatus(lv), ControlGames::LEVEL_PLAY) << "reachable by now";
-        if (e.sceneName() != sceneOf(lv)) fromMenu(lv);
         ASSERT_EQ(e.sceneName(), sceneOf(lv));
         ASSERT_EQ(ControlGames::mLevel, lv);
         ASSERT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
+        EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_PLAY) << "open, not yet solved";
 
         def->solve(run);
         ASSERT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
         run.seconds(0.7f);
         EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_WIN_PERFECT);
-        ++played;
         if (lv == ControlGames::LEVEL_AMOUNT) break;
-        EXPECT_GE(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
+        EXPECT_EQ(ControlData::getLevelStatus(lv + 1), ControlGames::LEVEL_PLAY);
 
-        // Next; it may lead to the rate screen first. Onto a level not built yet it is not
-        // taken (and not counted towards the rate screen): the player stays on this level.
+        // Next; it may lead to the rate screen first, which goes on to the next level when left.
         run.tap("gameover.next");
-        if (builtLevel(lv + 1)) ++nexts;
+        ++nexts;
         run.seconds(0.5f);
         if (e.sceneName() == "SceneRate") {
             rateAt.push_back(nexts);
             run.tap("rate.leave");
             run.frames(2);
         }
-        // The next level is not built yet: skip it as a skip would, then on from the menu.
-        if (!builtLevel(lv + 1)) {
-            EXPECT_EQ(e.sceneName(), sceneOf(lv));
-            EXPECT_EQ(ControlGames::mLevel, lv);
-            int k = lv + 1;
-            for (; k <= ControlGames::LEVEL_AMOUNT && !builtLevel(k); ++k) {
-                ControlData::setLevelStatusSkip(k);
-                ControlData::setLevelUnlock(k + 1);
-            }
-        }
     }
-    EXPECT_EQ(played, int(level::all().size()));
-    EXPECT_EQ(played, ControlGames::LEVEL_AMOUNT) << "every level is built and played, none skipped";
-    std::vector<int> expected;
-    for (int n = 4, gap = 6; n <= nexts; n += gap, gap += 3) expected.push_back(n);
-    EXPECT_EQ(rateAt, expected) << "the rate screen comes on the 4th next, then 6, 9, 12, 15 … nexts later";
+    EXPECT_EQ(rateAt, (std::vector<int>{4, 10, 19, 31, 46})) << "the rate screen comes on the 4th, 10th, 19th, 31st and 46th next";
 
-    // The menu shows every played level solved.
+    // The menu shows every level solved, on all three pages.
     ASSERT_TRUE(e.loadScene("SceneMenu"));
     run.frames(2);
     for (int lv = 1; lv <= ControlGames::LEVEL_AMOUNT; ++lv) {
-        if (!builtLevel(lv)) continue;
         auto* btn = run.obj("level." + std::to_string(lv)).get<MenuBtn>();
         ASSERT_NE(btn, nullptr);
         EXPECT_EQ(btn->mIcBig->sprite, "ui/level_solved") << lv;
+        EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_WIN_PERFECT) << lv;
     }
     EXPECT_EQ(run.comp<eng::Text>("menu.progress").text, "52 / 52") << "all solved";
 }

@@ -12,8 +12,8 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "i")
 # ---- scene 30: a sunny lemon orchard, 4 x 4 pieces of 120 (the sun sits in the top-left piece)
 ORCHARD = """
 <defs>
-  <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#6cc4f0"/><stop offset="1" stop-color="#d6f1fb"/></linearGradient>
-  <linearGradient id="river" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#5fb4e6"/><stop offset="1" stop-color="#2f86c8"/></linearGradient>
+  <linearGradient id="sky" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#6cc4f0"/><stop offset="1" stop-color="#d6f1fb"/></linearGradient>
+  <linearGradient id="river" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#5fb4e6"/><stop offset="1" stop-color="#2f86c8"/></linearGradient>
 </defs>
 <rect x="0" y="0" width="480" height="480" fill="url(#sky)"/>
 <g fill="#ffd23f"><circle cx="62" cy="62" r="34"/>
@@ -90,8 +90,8 @@ FOX = """
 # ---- scene 48: a lighthouse by the sea, 4 x 3 pieces of 180
 HARBOUR = """
 <defs>
-  <linearGradient id="dusk" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffb36b"/><stop offset="1" stop-color="#ffe3b0"/></linearGradient>
-  <linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#3c9bd6"/><stop offset="1" stop-color="#1d5f99"/></linearGradient>
+  <linearGradient id="dusk" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#ffb36b"/><stop offset="1" stop-color="#ffe3b0"/></linearGradient>
+  <linearGradient id="sea" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#3c9bd6"/><stop offset="1" stop-color="#1d5f99"/></linearGradient>
 </defs>
 <rect x="0" y="0" width="720" height="540" fill="url(#dusk)"/>
 <circle cx="560" cy="150" r="62" fill="#ff7b54"/>
