@@ -37,21 +37,6 @@ Kit build(eng::Engine& e, ClipMaker clip0, ClipMaker clip1, eng::Color backgroun
     return kit;
 }
 
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size,
-                        const std::string& sprite, eng::GameObject* parent) {
-    eng::GameObject& o = e.create(name, parent);
-    o.setLocalPosition({at});
-    o.add<eng::SpriteRenderer>(sprite, size);
-    return o;
-}
-
-eng::GameObject& solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
-    eng::GameObject& o = e.create(name);
-    o.setPosition({at});
-    o.add<eng::BoxCollider>(size);
-    return o;
-}
-
 bool playing() { return ControlGames::inStatus == ControlGames::GAMES_PLAY; }
 
 void win() {

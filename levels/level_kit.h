@@ -83,11 +83,4 @@ inline constexpr const char* kWin = "btn.win";
 constexpr eng::Vec2 toWorld(eng::Vec2 canvas) { return canvas / eng::kCanvasPerWorld; }
 constexpr eng::Vec2 toCanvas(eng::Vec2 world) { return world * eng::kCanvasPerWorld; }
 
-// A world object drawn as a sprite (eng::SpriteRenderer), at a position in its parent (in the
-// world when parent is null), size in world units; the level adds its collider, body, script.
-eng::GameObject& sprite(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size,
-                        const std::string& sprite, eng::GameObject* parent = nullptr);
-// Static scenery that is not drawn: a box collider at a world position (world units).
-eng::GameObject& solid(eng::Engine& e, const std::string& name, eng::Vec2 at, eng::Vec2 size);
-
 }  // namespace level

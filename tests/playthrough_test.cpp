@@ -69,4 +69,5 @@ TEST(PlayThrough, AllFiftyTwoLevelsInOrderFromTheMenu) {
         EXPECT_EQ(btn->mIcBig->sprite, "ui/level_solved") << lv;
         EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_WIN_PERFECT) << lv;
     }
+    EXPECT_EQ(run.comp<eng::Text>("menu.progress").text, "52 / 52") << "all solved";
 }

@@ -8,12 +8,14 @@
 //              star lights up; tap it. Poked too high or too low, the hand hits nothing.
 // Objects:     "hand" (GS15Hand, a kinematic body moved by velocities), "poke" (GS15Poke),
 //              "bottle.0" … "bottle.2" (dynamic bodies), "btn.win" (GS15Win, the star),
-//              "GS15" (the level script), "shelf", "floor", "wall.left", "wall.right".
+//              "GS15" (the level script), "shelf", "shelf.plank", "ground", "wall.left",
+//              "wall.right".
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/synth.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -125,13 +127,14 @@ eng::ClipPtr pokeClip() { return eng::synth::renamed(eng::synth::whoosh(0.3f, 32
 
 // ---- scene (world units)
 constexpr float kShelfTop = 0.02f;
+constexpr float kFloorTop = -3.2f;      // a fallen bottle lies well below the line
 constexpr float kBottleX[] = {0.7f, 1.9f, 3.1f};
 constexpr eng::Vec2 kBottle{0.65f, 1.8f};
 
 
 
 eng::GameObject& bottle(eng::Engine& e, int i) {
-    eng::GameObject& b = level::sprite(e, "bottle." + std::to_string(i), {kBottleX[i], kShelfTop + kBottle.y / 2}, kBottle,
+    eng::GameObject& b = drag::sprite(e, "bottle." + std::to_string(i), {kBottleX[i], kShelfTop + kBottle.y / 2}, kBottle,
                                 "i/15_bottle_" + std::to_string(i));
     b.add<eng::BoxCollider>(kBottle * 0.96f);
     b.add<eng::Body>(eng::BodyDef{.density = 1, .friction = 0.4f});
@@ -139,7 +142,7 @@ eng::GameObject& bottle(eng::Engine& e, int i) {
 }
 
 GS15Hand& hand(eng::Engine& e) {
-    eng::GameObject& h = level::sprite(e, "hand", {-5.05f, 1.0f}, {1.8f, 1.8f}, "emoji:👉");
+    eng::GameObject& h = drag::sprite(e, "hand", {-5.05f, 1.0f}, {1.8f, 1.8f}, "emoji:👉");
     h.add<eng::BoxCollider>(eng::Vec2{1.7f, 0.55f});   // the pointing finger
     h.add<eng::Body>(eng::BodyDef{.type = eng::BodyType::Kinematic});
     auto* s = h.add<GS15Hand>();
@@ -153,18 +156,16 @@ GS15Hand& hand(eng::Engine& e) {
 
 void build(eng::Engine& e) {
     level::build(e, pokeClip, nullptr, eng::Color::rgb(0xf3d9a4));
-    level::sprite(e, "wall", {0, 0}, {19.2f, 10.8f}, "i/15_wall");
-    level::solid(e, "floor", {0, -3.8f}, {30, 1.2f});
-    level::solid(e, "wall.left", {-10.2f, 0}, {1, 20});
-    level::solid(e, "wall.right", {10.2f, 0}, {1, 20});
-    level::sprite(e, "shelf", {1.9f, kShelfTop - 0.4f}, {4.2f, 0.8f}, "i/15_shelf");
-    level::solid(e, "shelf.plank", {1.9f, kShelfTop - 0.13f}, {4.2f, 0.26f});
+    drag::sprite(e, "wall", {0, 0}, {19.2f, 10.8f}, "i/15_wall");
+    drag::floorAndWalls(e, kFloorTop);
+    drag::sprite(e, "shelf", {1.9f, kShelfTop - 0.4f}, {4.2f, 0.8f}, "i/15_shelf");
+    drag::solid(e, "shelf.plank", {1.9f, kShelfTop - 0.13f}, {4.2f, 0.26f});
 
     auto* gs = e.create("GS15").add<GS15>();
     for (int i = 0; i < 3; ++i) gs->arrData.push_back(&bottle(e, i));
     gs->mHand = &hand(e);
 
-    eng::GameObject& star = level::sprite(e, level::kWin, {7.0f, 1.6f}, {1.9f, 1.9f}, "emoji:⭐");
+    eng::GameObject& star = drag::sprite(e, level::kWin, {7.0f, 1.6f}, {1.9f, 1.9f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f}, true);
     gs->mWin = star.add<GS15Win>();
 

@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/synth.h"
 #include "levels/drag/drag_step.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -153,7 +154,7 @@ constexpr float kFly = 0.3f;            // the fly's picture before its random s
 
 
 GS19Ruoi* fly(eng::Engine& e, int i) {
-    eng::GameObject& f = level::sprite(e, "fly." + std::to_string(i), kFlyStarts[i], {kFly, kFly}, "emoji:🪰");
+    eng::GameObject& f = drag::sprite(e, "fly." + std::to_string(i), kFlyStarts[i], {kFly, kFly}, "emoji:🪰");
     f.add<eng::BoxCollider>(eng::Vec2{kFly * 0.8f, kFly * 0.8f});
     f.add<eng::Body>(eng::BodyDef{.gravityScale = 0, .density = 0.2f, .friction = 0, .fixedRotation = true});
     return f.add<GS19Ruoi>();
@@ -161,24 +162,24 @@ GS19Ruoi* fly(eng::Engine& e, int i) {
 
 void build(eng::Engine& e) {
     level::build(e, flushClip, nullptr, eng::Color::rgb(0xe4ecd6));
-    level::sprite(e, "room", {0, 0}, {19.2f, 10.8f}, "i/19_room");
+    drag::sprite(e, "room", {0, 0}, {19.2f, 10.8f}, "i/19_room");
 
     // The star waits inside the bowl, drawn behind the toilet, and rises out of it.
-    eng::GameObject& star = level::sprite(e, level::kWin, {-1.0f, -0.9f}, {1.5f, 1.5f}, "emoji:🌟");
+    eng::GameObject& star = drag::sprite(e, level::kWin, {-1.0f, -0.9f}, {1.5f, 1.5f}, "emoji:🌟");
     star.add<eng::BoxCollider>(eng::Vec2{1.4f, 1.4f}, true);
     auto* glide = star.add<GS19Win>();
     glide->mSpeed = 1.5f;
     glide->mTarget = {-1.0f, 2.3f, 0};
-    level::sprite(e, "toilet", {-0.655f, -0.13f}, {6.21f, 7.36f}, "i/19_toilet");
-    eng::GameObject& dirt = level::sprite(e, "grime", {-1.0f, -0.19f}, {3.91f, 0.345f}, "i/19_grime");
+    drag::sprite(e, "toilet", {-0.655f, -0.13f}, {6.21f, 7.36f}, "i/19_toilet");
+    eng::GameObject& dirt = drag::sprite(e, "grime", {-1.0f, -0.19f}, {3.91f, 0.345f}, "i/19_grime");
 
-    eng::GameObject& lever = level::sprite(e, "lever", kLeverAt, {1.8f, 0.56f}, "i/19_lever");
+    eng::GameObject& lever = drag::sprite(e, "lever", kLeverAt, {1.8f, 0.56f}, "i/19_lever");
     lever.add<eng::BoxCollider>(eng::Vec2{1.0f, 0.6f})->offset = {0.45f, 0};
     auto* gs = lever.add<GS19>();
     gs->mObjWin = &star;
     gs->mDirt = &dirt;
 
-    eng::GameObject& roll = level::sprite(e, "roll", {-6.6f, -3.35f}, {1.3f, 1.3f}, "emoji:🧻");
+    eng::GameObject& roll = drag::sprite(e, "roll", {-6.6f, -3.35f}, {1.3f, 1.3f}, "emoji:🧻");
     roll.add<eng::BoxCollider>(eng::Vec2{1.1f, 1.1f});
     roll.add<GS19Choi>();
     for (int i = 0; i < 5; ++i) gs->arrRuoi.push_back(fly(e, i));

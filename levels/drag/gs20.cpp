@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/synth.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -89,7 +90,7 @@ constexpr eng::Vec2 kLever{0.6f, 1.8f};
 // A lever with its plaque above it (the plaque's word is UI text, so it lies over the wall).
 eng::GameObject& lever(eng::Engine& e, const std::string& name, eng::Vec2 at, const std::string& word,
                        eng::Color ink) {
-    eng::GameObject& l = level::sprite(e, name, at, kLever, "i/20_lever_" + name.substr(6));
+    eng::GameObject& l = drag::sprite(e, name, at, kLever, "i/20_lever_" + name.substr(6));
     l.add<eng::BoxCollider>(eng::Vec2{0.6f, 1.8f});
     eng::Vec2 plaque = level::toCanvas(at + eng::Vec2{0, 1.35f});
     widgets::picture(e, nullptr, name + ".plaque", plaque, {120, 52}, "i/20_plaque");
@@ -109,17 +110,17 @@ eng::Template steam() {
 
 void build(eng::Engine& e) {
     level::build(e, gushClip, nullptr, eng::Color::rgb(0xfbe6d6));
-    level::sprite(e, "bathroom", {0, 0}, {19.2f, 10.8f}, "i/20_bathroom");
-    level::sprite(e, "spout", {2.4f, 1.0f}, {2.0f, 0.9f}, "i/20_spout");
+    drag::sprite(e, "bathroom", {0, 0}, {19.2f, 10.8f}, "i/20_bathroom");
+    drag::sprite(e, "spout", {2.4f, 1.0f}, {2.0f, 0.9f}, "i/20_spout");
 
-    level::sprite(e, "tub", {0, -1.5f}, {8.4f, 3.4f}, "i/20_tub");
+    drag::sprite(e, "tub", {0, -1.5f}, {8.4f, 3.4f}, "i/20_tub");
     // The bath water lies in the tub's opening, drawn over it.
     eng::GameObject& water = e.create("water");
-    level::sprite(e, "stream", {1.69f, 0.14f}, {0.34f, 0.9f}, "i/20_stream", &water);
-    level::sprite(e, "bath", {0, -0.28f}, {7.4f, 0.6f}, "i/20_bath_water", &water);
+    drag::sprite(e, "stream", {1.69f, 0.14f}, {0.34f, 0.9f}, "i/20_stream", &water);
+    drag::sprite(e, "bath", {0, -0.28f}, {7.4f, 0.6f}, "i/20_bath_water", &water);
     water.setActive(false);
 
-    eng::GameObject& star = level::sprite(e, level::kWin, {-1.6f, 2.1f}, {1.7f, 1.7f}, "emoji:⭐");
+    eng::GameObject& star = drag::sprite(e, level::kWin, {-1.6f, 2.1f}, {1.7f, 1.7f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f}, true);
     star.add<GS20Win>();
     star.setActive(false);

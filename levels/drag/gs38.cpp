@@ -16,6 +16,7 @@
 #include "core/level_components.h"
 #include "engine/synth.h"
 #include "levels/drag/drag_step.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -97,27 +98,27 @@ constexpr Thing kThings[] = {
 
 void build(eng::Engine& e) {
     level::build(e, sparkleClip, nullptr, eng::Color::rgb(0xc98f58));
-    level::sprite(e, "table", {0, 0}, {19.2f, 10.8f}, "i/38_table");
+    drag::sprite(e, "table", {0, 0}, {19.2f, 10.8f}, "i/38_table");
 
-    eng::GameObject& circle = level::sprite(e, "circle", kCircleAt, {2.0f, 2.0f}, "i/38_circle");
+    eng::GameObject& circle = drag::sprite(e, "circle", kCircleAt, {2.0f, 2.0f}, "i/38_circle");
     circle.tag = ControlGames::TAG_WIN;
     circle.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f});
 
-    eng::GameObject& spot = level::sprite(e, "spot", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
+    eng::GameObject& spot = drag::sprite(e, "spot", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
     spot.add<eng::BoxCollider>(eng::Vec2{1.1f, 1.0f});
     for (const Thing& t : kThings) {
-        eng::GameObject& o = level::sprite(e, t.name, t.at, t.size, t.sprite);
+        eng::GameObject& o = drag::sprite(e, t.name, t.at, t.size, t.sprite);
         o.add<eng::BoxCollider>(t.size * 0.85f);
         o.add<GS38Move>();
     }
 
-    eng::GameObject& star = level::sprite(e, level::kWin, {0, 0}, {1.9f, 1.9f}, "emoji:🌟");
+    eng::GameObject& star = drag::sprite(e, level::kWin, {0, 0}, {1.9f, 1.9f}, "emoji:🌟");
     star.add<eng::BoxCollider>(eng::Vec2{1.7f, 1.7f}, true);
     star.add<GS38Win>();
     star.setActive(false);
 
     // Moved by position: a kinematic body, so the engine reports what it comes to overlap.
-    eng::GameObject& triangle = level::sprite(e, "triangle", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
+    eng::GameObject& triangle = drag::sprite(e, "triangle", kSpotAt, {1.2f, 1.1f}, "i/38_triangle");
     triangle.add<eng::BoxCollider>(eng::Vec2{1.1f, 1.0f});
     triangle.add<eng::Body>(eng::BodyDef{.type = eng::BodyType::Kinematic});
     triangle.add<GS38Chi>()->mWin = &star;
