@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "levels/drag/scenery.h"
+
 namespace drag {
 
 eng::Vec3 pointerWorld(const eng::GameObject& o) {
@@ -25,18 +27,13 @@ void step(const Chase& c, eng::Body& body, const eng::GameObject& o, eng::Vec3 o
 }
 
 void fence(eng::Engine& e, float groundTop) {
-    auto solid = [&](const char* name, eng::Vec2 at, eng::Vec2 size) {
-        eng::GameObject& o = e.create(name);
-        o.setPosition({at});
-        o.add<eng::BoxCollider>(size);
-    };
     const float halfW = eng::Camera::kHalfWidth;
     // The ground reaches down to just above the banner's strip (world y -4.2), and no lower.
     const float bottom = std::min(groundTop - 1, -4.15f);
-    solid("ground", {0, (groundTop + bottom) / 2}, {2 * halfW + 6, groundTop - bottom});
+    solid(e, "ground", {0, (groundTop + bottom) / 2}, {2 * halfW + 6, groundTop - bottom});
     // Just off the canvas on either side, from the ground to well above the picture.
-    solid("wall.left", {-halfW - 0.6f, 4}, {1, 20});
-    solid("wall.right", {halfW + 0.6f, 4}, {1, 20});
+    solid(e, "wall.left", {-halfW - 0.6f, 4}, {1, 20});
+    solid(e, "wall.right", {halfW + 0.6f, 4}, {1, 20});
 }
 
 void carry(level::Player& p, const std::string& name, const std::vector<eng::Vec2>& points, float near,
