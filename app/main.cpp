@@ -2,6 +2,7 @@
 // the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Frames {
     eng::Backend& backend;
     eng::HeadlessBackend* headless;
     bool pictureSaved = false;
+    // With --report-start: when main began; the first frame prints it and its own time.
+    std::optional<std::chrono::steady_clock::time_point> reportStart;
 
     // False once the window has been closed. With a file, the frame is also written there.
     bool run(const std::vector<eng::PointerEvent>* scripted, const std::string& file = "") {
@@ -44,7 +47,19 @@ struct Frames {
             r->draw(engine.buildDrawList(), engine.letterboxColor);
             backend.present();
         }
+        if (reportStart) report();
         return true;
+    }
+
+    // "first-frame main=NS presented=NS": steady-clock readings (CLOCK_MONOTONIC on Linux,
+    // the clock a launcher can read too), so start-up can be measured from the inside.
+    void report() {
+        auto ns = [](std::chrono::steady_clock::time_point t) {
+            return (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+        };
+        std::printf("first-frame main=%lld presented=%lld\n", ns(*reportStart), ns(std::chrono::steady_clock::now()));
+        std::fflush(stdout);
+        reportStart.reset();
     }
 
     // Draws the scene as it stands into a PNG (and onto the window, when there is one).
@@ -142,6 +157,7 @@ struct Session {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainStart = std::chrono::steady_clock::now();
     std::string error;
     auto opts = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!opts) {
@@ -220,6 +236,7 @@ int main(int argc, char** argv) {
     engine.loadScene(first);
 
     Frames frames{engine, backend, headless};
+    if (opts->reportStart) frames.reportStart = mainStart;
     int status = 0;
     if (opts->solve) {
         status = solveLevel(frames, *def, opts->screenshot);

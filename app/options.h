@@ -28,6 +28,8 @@ struct Options {
     // runs and pictures show only what they ask for).
     std::optional<AdsMode> ads;
     bool listNotifications = false;  // --list-notifications
+    std::string cacheDir;       // --cache-dir DIR (default: the player's cache directory)
+    bool reportStart = false;   // --report-start: print the first frame's timestamps
 
     AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Off : AdsMode::House); }
 };

@@ -9,7 +9,8 @@
 //   load/warm/<scene>     the scene loaded again in the same run (the previous copy torn
 //                         down), then one frame without drawing.
 //   frame/update/<scene>  one idle frame (starts, physics, pointer, updates, delayed calls),
-//                         no drawing, after a second of frames to settle.
+//                         no drawing, after a second of frames to settle (a scene that moves
+//                         on sooner by itself: its own frame, each time from a fresh load).
 //   frame/drawn/<scene>   the same frame, then its draw list built and drawn at 1920x1080.
 //   walkthroughs/all      every level's walkthrough from a fresh run, headless at 1/60 s a
 //                         frame: wall time of the whole set; counters frames and sim_seconds.
@@ -139,11 +140,17 @@ void loadWarm(benchmark::State& state, std::string scene) {
 
 void frameCost(benchmark::State& state, std::string scene, bool drawn) {
     Fresh f(scene);
+    // A scene that moves on by itself within the settling second (the start scene goes on
+    // to the menu at its first frame) is loaded again, so that the frame measured is its own.
     auto settle = [&] {
         f.load();
         for (int i = 0; i < kSettleFrames; ++i) {
             f.run.frames(1);
             if (drawn) f.draw();
+            if (!f.stillThere()) {
+                f.load();
+                break;
+            }
         }
     };
     settle();
