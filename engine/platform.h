@@ -51,4 +51,7 @@ std::vector<std::string> listDir(const std::string& dir);
 bool removeFile(const std::string& path);
 bool makeDirs(const std::string& dir);
 
+// Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
+void returnFreedMemory();
+
 }  // namespace eng::platform

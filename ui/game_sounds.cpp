@@ -1,5 +1,6 @@
 #include "ui/game_sounds.h"
 
+#include "engine/platform.h"
 #include "engine/synth.h"
 
 namespace sounds {
@@ -105,12 +106,26 @@ eng::ClipPtr buildMusic() {
 
 }  // namespace
 
-eng::ClipPtr click() { static const eng::ClipPtr c = buildClick(); return c; }
-eng::ClipPtr number() { static const eng::ClipPtr c = buildNumber(); return c; }
-eng::ClipPtr coins() { static const eng::ClipPtr c = buildCoins(); return c; }
-eng::ClipPtr pass() { static const eng::ClipPtr c = buildPass(); return c; }
+std::shared_future<Effects> effectsLater() {
+    static const std::shared_future<Effects> later =
+        std::async(std::launch::async, [] { return Effects{buildClick(), buildNumber(), buildCoins(), buildPass()}; })
+            .share();
+    return later;
+}
+
+eng::ClipPtr click() { return effectsLater().get()[0]; }
+eng::ClipPtr number() { return effectsLater().get()[1]; }
+eng::ClipPtr coins() { return effectsLater().get()[2]; }
+eng::ClipPtr pass() { return effectsLater().get()[3]; }
+
 std::shared_future<eng::ClipPtr> musicLater() {
-    static const std::shared_future<eng::ClipPtr> later = std::async(std::launch::async, buildMusic).share();
+    static const std::shared_future<eng::ClipPtr> later = std::async(std::launch::async, [] {
+        eng::ClipPtr clip = buildMusic();
+        // The working buffers (a few MiB of float tracks) were freed on this thread, whose
+        // allocator arena would otherwise keep them resident.
+        eng::platform::returnFreedMemory();
+        return clip;
+    }).share();
     return later;
 }
 

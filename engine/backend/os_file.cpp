@@ -1,11 +1,15 @@
 // The one place that talks to the OS file layer directly (POSIX: Linux desktop and
 // Android's bionic alike): files in the player's data directory, and the check that an
-// asset path names a plain file before SDL opens it.
+// asset path names a plain file before SDL opens it; and the allocator's freed memory
+// handed back.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -189,6 +193,12 @@ bool makeDirs(const std::string& dir) {
         ::mkdir(dir.substr(0, i).c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
     return isDir(dir);
+}
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);  // bionic returns freed pages by itself
+#endif
 }
 
 }  // namespace eng::platform
