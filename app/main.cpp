@@ -211,6 +211,11 @@ int main(int argc, char** argv) {
     eng::random().seed(seed);
     std::string dataDir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
     eng::settings().open(dataDir);
+    // Rasterised sprites: kept from run to run, so a second start rasterises nothing. A
+    // data directory given on the command line holds them too, unless told otherwise.
+    eng::platform::setCacheDir(!opts->cacheDir.empty()  ? opts->cacheDir
+                               : !opts->dataDir.empty() ? opts->dataDir + "/cache"
+                                                        : eng::platform::defaultCacheDir());
 
     // The services the long-lived objects reach: reminders kept beside the settings, and ads.
     // Where the settings cannot be written (already said so), the reminders stay in memory.

@@ -25,6 +25,14 @@ std::string prefPath();
 // Where prefPath() is, without making anything (for tools that only look).
 std::string prefPathUnmade();
 
+// The player's cache directory for things the game can make again (rasterised sprites):
+// XDG_CACHE_HOME (or ~/.cache) + "/Zestoria" on Linux, the app's cache folder on Android,
+// beside the pref path elsewhere. Nothing is made. Empty if none.
+std::string defaultCacheDir();
+// Where rasterised sprites are kept; empty (the default) keeps none. The program sets it.
+std::string cacheDir();
+void setCacheDir(const std::string& dir);
+
 // Candidate files for the text font and the colour emoji font, best first.
 std::vector<std::string> textFontSearchList();
 std::vector<std::string> emojiFontSearchList();
@@ -50,6 +58,19 @@ std::string plainFileProblem(const std::string& path, std::size_t maxBytes);
 std::vector<std::string> listDir(const std::string& dir);
 bool removeFile(const std::string& path);
 bool makeDirs(const std::string& dir);
+
+// A file read or written in pieces, straight into and out of the callers' buffers.
+struct FilePart {
+    void* data;
+    std::size_t size;
+};
+// Fills the parts in order from a regular file that holds exactly that many bytes; false
+// otherwise (absent, shorter, longer, not a regular file).
+bool readFileExactly(const std::string& path, const std::vector<FilePart>& parts);
+// Writes the parts as path, through a temporary file renamed over it (so a reader never
+// sees half a file), without waiting for the disk: for caches, whose readers check what
+// they read. Makes the directory if need be.
+bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts);
 
 // Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
 void returnFreedMemory();

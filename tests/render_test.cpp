@@ -433,3 +433,67 @@ TEST(HeadlessPictures, AreDrawnOnlyWhenAskedAndAreBitIdentical) {
 }
 
 }  // namespace
+
+// Rasters kept on disk between runs: a second run reads what the first made, a changed
+// picture is made afresh, and a damaged or foreign file is never shown, but made again.
+TEST_F(RenderTest, RastersKeptOnDiskAreUsedOnlyWhenTheyMatchTheirPicture) {
+    const std::string cache = harness::makeTempDir() + "/sprites";
+    eng::platform::setCacheDir(cache);
+    auto svg = [](const char* fill) {
+        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                           "<rect width=\"30\" height=\"20\" fill=\"") + fill + "\"/></svg>";
+    };
+    struct Run {
+        Px centre;
+        uint64_t rasterised, fromDisk;
+    };
+    // One launch: a fresh asset folder (so the sprite is read again) holding the picture.
+    auto launch = [&](const std::string& picture) {
+        TempAssets assets;
+        assets.write("ui/card.svg", picture);
+        eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
+        Picture p = render({quad("ui/card", {100, 100}, {120, 80})});
+        const eng::sdl::RasterCounters& now = eng::sdl::rasterCounters();
+        return Run{p.at(100, 100), now.rasterised - before.rasterised, now.fromDisk - before.fromDisk};
+    };
+    auto cacheFile = [&] {
+        auto names = eng::platform::listDir(cache);
+        std::erase_if(names, [](const std::string& n) { return n.find(".tmp") != std::string::npos; });
+        return names.size() == 1 ? cache + "/" + names[0] : std::string();
+    };
+    const Px kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+    Run first = launch(svg("#ff0000"));
+    EXPECT_EQ(first.centre, kRed);
+    EXPECT_EQ(first.rasterised, 1u);
+    const std::string file = cacheFile();
+    ASSERT_FALSE(file.empty());
+    Run second = launch(svg("#ff0000"));
+    EXPECT_EQ(second.centre, kRed);
+    EXPECT_EQ(second.rasterised, 0u) << "the second run reads the raster back";
+    EXPECT_EQ(second.fromDisk, 1u);
+
+    Run changed = launch(svg("#0000ff"));
+    EXPECT_EQ(changed.centre, kBlue) << "a changed picture, not the kept one";
+    EXPECT_EQ(changed.rasterised, 1u);
+
+    const std::string good = *eng::platform::readDataFile(file);
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"a pixel changed", good.substr(0, good.size() / 2) + char(good[good.size() / 2] ^ 0x40) +
+                                good.substr(good.size() / 2 + 1)},
+        {"cut short", good.substr(0, good.size() - 7)},
+        {"one byte more", good + "x"},
+        {"someone else's file", std::string(good.size(), 'z')},
+        {"empty", ""},
+    };
+    for (const auto& [what, bytes] : damages) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        Run damaged = launch(svg("#ff0000"));
+        EXPECT_EQ(damaged.centre, kRed) << what;
+        EXPECT_EQ(damaged.rasterised, 1u) << what << ": made again";
+        Run after = launch(svg("#ff0000"));
+        EXPECT_EQ(after.fromDisk, 1u) << what << ": and written over with a good one";
+    }
+    eng::platform::setCacheDir("");
+    harness::removeTree(cache.substr(0, cache.size() - 8));
+}

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/platform.h"
 
@@ -42,7 +43,7 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -193,6 +194,42 @@ bool makeDirs(const std::string& dir) {
         ::mkdir(dir.substr(0, i).c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
     return isDir(dir);
+}
+
+bool readFileExactly(const std::string& path, const std::vector<FilePart>& parts) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    std::size_t total = 0;
+    for (const FilePart& p : parts) total += p.size;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) == total;
+    for (std::size_t i = 0; ok && i < parts.size(); ++i) {
+        auto* at = static_cast<char*>(parts[i].data);
+        std::size_t left = parts[i].size;
+        while (ok && left > 0) {
+            ssize_t n = ::read(fd, at, left);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) at += n, left -= std::size_t(n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts) {
+    if (!makeDirs(parentOf(path))) return false;
+    const std::string tmp = tempNameFor(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const FilePart& p : parts) ok = ok && writeAll(fd, std::string_view(static_cast<const char*>(p.data), p.size));
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
 }
 
 void returnFreedMemory() {

@@ -64,14 +64,16 @@ private:
     std::unordered_map<std::string, std::list<Item>::iterator> mIndex;
 };
 
-// Raster size for a drawn size: exact up to 64 px, then steps of 1/64 to 1/128 of the size.
+// Raster side for a drawn size: exactly the pixels it covers.
 int rasterSide(float px, int maxSide) {
-    long n = std::lround(px);
-    n = std::clamp(n, 1L, long(maxSide));
-    if (n <= 64) return int(n);
-    unsigned step = 1u << (std::bit_width(unsigned(n)) - 7);
-    return int(std::min<long>((n + step / 2) / step * step, maxSide));
+    long n = std::lround(std::min(px, 1e6f));
+    return int(std::clamp(n, 1L, long(maxSide)));
 }
+
+// How far a raster may be from the drawn size and still be used, scaled, when there is no
+// raster of that size yet: none up to 64 px, then 1/128 to 1/256 of the size (so a sprite
+// whose size changes frame by frame, in an animation, reuses what it has).
+int reuseSlack(int n) { return n <= 64 ? 0 : int(1u << (std::bit_width(unsigned(n)) - 8)); }
 
 SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -148,8 +150,6 @@ struct SdlRenderer::Impl {
     SDL_Surface* ownedSurface = nullptr;  // set when this renderer owns r and its surface
     int maxSide = kMaxRasterSide;
     SDL_Rect screen{0, 0, 0, 0};  // the output, as of the frame being drawn
-    TextureCache sprites{512, size_t(160) << 20};
-    TextureCache emoji{256, size_t(64) << 20};
     TextureCache texts{512, size_t(48) << 20};
     std::unordered_set<std::string> reported;
 
@@ -170,8 +170,7 @@ struct SdlRenderer::Impl {
         }
     }
     ~Impl() {
-        sprites.clear();
-        emoji.clear();
+        clearSlots();
         texts.clear();
         for (auto& f : fonts) TTF_CloseFont(f.font);
         if (ownedSurface) {
@@ -180,46 +179,116 @@ struct SdlRenderer::Impl {
         }
     }
 
+    // Sprite rasters (and the disc's), per path and size, least recently used dropped first
+    // when over the budget. Looked up by the command's own path string: no key is built.
+    struct Sized {
+        int w, h;
+        SDL_Texture* texture;
+        bool opaque;
+        uint64_t lastUse;
+    };
+    struct Slot {
+        bool exists = false;
+        std::vector<Sized> sizes;
+    };
+    std::unordered_map<std::string, Slot> slots;
+    std::string slotsRoot;  // the asset root the slots were filled from
+    size_t spriteBytes = 0, spriteCount = 0;
+    uint64_t frameNo = 0;
+    static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512;
+    static inline const std::string kDiscKey = "\x01disc";
+
     SDL_Texture* upload(SDL_Surface* s) {
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
         if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            ++sdl::rasterCounters().uploads;
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetSurfaceBlendMode(s, &mode);
+            SDL_SetTextureBlendMode(t, mode == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }
         return t;
     }
 
-    SDL_Texture* cached(TextureCache& cache, const std::string& key, int w, int h,
-                        SDL_Surface* (*make)(const std::string&, int, int), const std::string& arg) {
-        if (SDL_Texture* t = cache.find(key)) return t;
-        SDL_Surface* s = make(arg, w, h);
-        SDL_Texture* t = upload(s);
-        if (t) cache.put(key, t, size_t(s->w) * s->h * 4);
-        SDL_FreeSurface(s);
-        return t;
+    void clearSlots() {
+        for (auto& [path, slot] : slots)
+            for (auto& z : slot.sizes) SDL_DestroyTexture(z.texture);
+        slots.clear();
+        spriteBytes = spriteCount = 0;
     }
 
-    SDL_Texture* spriteTexture(const std::string& path, Vec2 size) {
-        if (!spriteInfo(path).exists) return nullptr;
-        if (path.rfind(kEmojiPrefix, 0) == 0) {
-            std::string glyph = path.substr(std::string(kEmojiPrefix).size());
-            return cached(emoji, glyph, 0, 0,
-                          [](const std::string& g, int, int) { return sdl::renderEmoji(g); }, glyph);
+    // Drops the least recently used rasters until within budget (never one of this frame).
+    void trimSprites() {
+        while (spriteCount > kMaxSprites || spriteBytes > kMaxSpriteBytes) {
+            Slot* oldSlot = nullptr;
+            size_t oldIndex = 0;
+            for (auto& [path, slot] : slots)
+                for (size_t i = 0; i < slot.sizes.size(); ++i)
+                    if (!oldSlot || slot.sizes[i].lastUse < oldSlot->sizes[oldIndex].lastUse)
+                        oldSlot = &slot, oldIndex = i;
+            if (!oldSlot || oldSlot->sizes[oldIndex].lastUse == frameNo) return;
+            Sized& z = oldSlot->sizes[oldIndex];
+            SDL_DestroyTexture(z.texture);
+            spriteBytes -= size_t(z.w) * z.h * 4;
+            --spriteCount;
+            oldSlot->sizes.erase(oldSlot->sizes.begin() + long(oldIndex));
         }
-        int w = rasterSide(size.x, rasterCap()), h = rasterSide(size.y, rasterCap());
-        std::string key = path + '@' + std::to_string(w) + 'x' + std::to_string(h);
-        return cached(sprites, key, w, h, sdl::rasteriseSprite, path);
     }
 
-    SDL_Texture* discTexture(Vec2 size) {
-        int w = rasterSide(size.x, rasterCap()), h = rasterSide(size.y, rasterCap());
-        std::string key = "\x01disc@" + std::to_string(w) + 'x' + std::to_string(h);
-        static const std::string kDisc =
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
-            "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
-        return cached(sprites, key, w, h, sdl::rasteriseSvg, kDisc);
+    Slot& slotFor(const std::string& path) {
+        auto it = slots.find(path);
+        if (it != slots.end()) return it->second;
+        Slot slot;
+        slot.exists = &path == &kDiscKey || spriteInfo(path).exists;
+        return slots.emplace(path, std::move(slot)).first->second;
     }
+
+    // The texture for a sprite (or the disc) drawn at size: a raster of exactly that size,
+    // else one within reuseSlack of it, else a new raster of exactly that size.
+    SDL_Texture* spriteTexture(const std::string& path, Vec2 size, bool& opaque) {
+        Slot& slot = slotFor(path);
+        if (!slot.exists) return nullptr;
+        bool isEmoji = path.rfind(kEmojiPrefix, 0) == 0;
+        int w = isEmoji ? 0 : rasterSide(size.x, rasterCap()), h = isEmoji ? 0 : rasterSide(size.y, rasterCap());
+        Sized* best = nullptr;
+        int sw = reuseSlack(w), sh = reuseSlack(h);
+        for (Sized& z : slot.sizes) {
+            int dw = std::abs(z.w - w), dh = std::abs(z.h - h);
+            if (dw > sw || dh > sh) continue;
+            if (!best || dw + dh < std::abs(best->w - w) + std::abs(best->h - h)) best = &z;
+        }
+        if (!best) {
+            SDL_Surface* s = nullptr;
+            if (isEmoji) s = sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
+            else if (&path == &kDiscKey) s = sdl::rasteriseSvg(kDiscSvg, w, h);
+            else s = sdl::rasteriseSprite(path, w, h);
+            SDL_Texture* t = upload(s);
+            if (!t) {
+                SDL_FreeSurface(s);
+                return nullptr;
+            }
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetSurfaceBlendMode(s, &mode);
+            slot.sizes.push_back({w, h, t, mode == SDL_BLENDMODE_NONE, frameNo});
+            spriteBytes += size_t(s->w) * s->h * 4;
+            ++spriteCount;
+            SDL_FreeSurface(s);
+            best = &slot.sizes.back();
+            trimSprites();
+            best = nullptr;
+            for (Sized& z : slot.sizes)
+                if (z.texture == t) best = &z;
+            if (!best) return nullptr;
+        }
+        best->lastUse = frameNo;
+        opaque = best->opaque;
+        return best->texture;
+    }
+
+    static inline const std::string kDiscSvg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+        "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
 
     // No raster is larger than what can be shown, whatever size a picture declares.
     int rasterCap() const { return std::max(1, std::min(maxSide, std::max(screen.w, screen.h))); }
@@ -237,10 +306,11 @@ struct SdlRenderer::Impl {
         std::vector<Uv> outline = fillOutline(q);
         if (outline.empty()) return;
         SDL_Texture* tex = nullptr;
+        bool opaque = false;
         Color color = q.color;
         if (q.sprite.empty()) {
-            if (q.ellipse) tex = discTexture(q.size);
-        } else if (!(tex = spriteTexture(q.sprite, q.size))) {
+            if (q.ellipse) tex = spriteTexture(kDiscKey, q.size, opaque);
+        } else if (!(tex = spriteTexture(q.sprite, q.size, opaque))) {
             reportMissing(q.sprite);
             color = {1, 0, 1, q.color.a};
         }
@@ -258,6 +328,8 @@ struct SdlRenderer::Impl {
             if (tex) {
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
+                // An opaque raster drawn opaque is a plain copy (much cheaper in software).
+                SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopy(r, tex, nullptr, &dst);
             } else {
                 // An opaque fill needs no blending (much cheaper in the software renderer).
@@ -311,6 +383,7 @@ struct SdlRenderer::Impl {
         if (tex) {  // the vertex colour does the tinting here
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
@@ -450,6 +523,11 @@ Vec2 SdlRenderer::outputSize() const {
 
 void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
     SDL_Renderer* r = mImpl->r;
+    ++mImpl->frameNo;
+    if (std::string root = platform::assetRoot(); root != mImpl->slotsRoot) {  // other files now
+        mImpl->clearSlots();
+        mImpl->slotsRoot = std::move(root);
+    }
     mImpl->screen = {0, 0, 0, 0};
     SDL_GetRendererOutputSize(r, &mImpl->screen.w, &mImpl->screen.h);
     SDL_RenderSetViewport(r, nullptr);

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,7 +28,7 @@ constexpr std::size_t kMaxSvgBytes = 4 << 20;  // ours are a few KiB
 
 struct Entry {
     SpriteInfo info;
-    std::string svg;  // source text, when it exists
+    std::shared_ptr<const std::string> svg;  // source text, when it exists
 };
 
 struct Catalogue {
@@ -156,7 +159,62 @@ std::optional<Vec2> nativeSize(const RootTag& tag) {
     return std::nullopt;
 }
 
-SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h);
+// The elements nest and close: every start tag has its end tag, in order, and nothing but
+// comments, processing instructions and a doctype lies outside the root. What the
+// rasteriser needs of the text, found without rasterising it.
+bool wellFormed(const std::string& svg) {
+    std::vector<std::string> open;
+    bool rootSeen = false;
+    size_t i = 0;
+    auto skipPast = [&](const char* end) {
+        size_t at = svg.find(end, i);
+        if (at == std::string::npos) return false;
+        i = at + std::strlen(end);
+        return true;
+    };
+    while ((i = svg.find('<', i)) != std::string::npos) {
+        if (svg.compare(i, 4, "<!--") == 0) {
+            if (!skipPast("-->")) return false;
+        } else if (svg.compare(i, 9, "<![CDATA[") == 0) {
+            if (open.empty() || !skipPast("]]>")) return false;
+        } else if (svg.compare(i, 2, "<?") == 0) {
+            if (!skipPast("?>")) return false;
+        } else if (svg.compare(i, 2, "<!") == 0) {
+            if (!open.empty() || rootSeen || !skipPast(">")) return false;  // a doctype, before the root
+        } else {
+            bool closing = i + 1 < svg.size() && svg[i + 1] == '/';
+            size_t nameStart = i + (closing ? 2 : 1), j = nameStart;
+            while (j < svg.size() && (std::isalnum((unsigned char)svg[j]) || svg[j] == ':' || svg[j] == '-' ||
+                                      svg[j] == '_' || svg[j] == '.'))
+                ++j;
+            if (j == nameStart) return false;
+            std::string name = svg.substr(nameStart, j - nameStart);
+            // The tag's end, past quoted attribute values (which may hold '>').
+            char quote = 0;
+            for (; j < svg.size(); ++j) {
+                if (quote) {
+                    if (svg[j] == quote) quote = 0;
+                } else if (svg[j] == '"' || svg[j] == '\'') {
+                    quote = svg[j];
+                } else if (svg[j] == '>' || svg[j] == '<') {
+                    break;
+                }
+            }
+            if (j >= svg.size() || svg[j] != '>') return false;
+            bool selfClosing = !closing && svg[j - 1] == '/';
+            if (closing) {
+                if (open.empty() || open.back() != name) return false;
+                open.pop_back();
+            } else if (!selfClosing) {
+                if (open.empty() && rootSeen) return false;  // a second root
+                open.push_back(std::move(name));
+            }
+            if (!closing) rootSeen = true;
+            i = j + 1;
+        }
+    }
+    return rootSeen && open.empty();
+}
 
 bool validSvg(const std::string& svg, Vec2& size) {
     RootTag tag;
@@ -164,9 +222,7 @@ bool validSvg(const std::string& svg, Vec2& size) {
     if (!tag.selfClosing && svg.find("</svg>", tag.end) == std::string::npos) return false;
     auto s = nativeSize(tag);
     if (!s || !(s->x > 0) || !(s->y > 0)) return false;
-    SDL_Surface* tiny = rasteriseChecked(svg, 4, 4);
-    if (!tiny) return false;
-    SDL_FreeSurface(tiny);
+    if (!wellFormed(svg)) return false;
     size = *s;
     return true;
 }
@@ -206,6 +262,106 @@ SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h) {
     }
     return s;
 }
+
+// ---------------------------------------------------------------- rasters kept on disk
+
+constexpr int kMaxCachedSide = 8192;
+
+// A 64-bit hash, eight bytes a step: fast enough to check a full-screen raster as it is
+// read. Not for keeping anyone out; for telling a damaged or foreign file from ours.
+uint64_t hash64(const void* data, size_t n, uint64_t seed) {
+    constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = seed ^ (n * kMul);
+    auto mix = [&](uint64_t w) {
+        h ^= w * 0xff51afd7ed558ccdull;
+        h = ((h << 29) | (h >> 35)) * kMul;
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        mix(w);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p + i, n - i);
+    mix(tail);
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 29);
+}
+
+// Sets SDL's blend mode of a rasterised surface to none when every pixel is opaque, so the
+// renderer can copy it without blending.
+void markOpacity(SDL_Surface* s) {
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_SetSurfaceBlendMode(s, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+// One raster in the cache directory, named by the hash of the SVG text and the raster
+// size: "<hash>-<w>x<h>.rgba". The file holds a header (what it was made from, and the
+// pixels' own hash) and the RGBA pixels. Anything that does not match in every field is
+// not used, and is made again and written over.
+class RasterFile {
+public:
+    RasterFile(const std::string& svg, int w, int h) {
+        mWant.w = uint32_t(w);
+        mWant.h = uint32_t(h);
+        mWant.svgBytes = svg.size();
+        mWant.svgHash = hash64(svg.data(), svg.size(), 0x5356475f72617374ull);
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)mWant.svgHash);
+        mName = std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".rgba";
+    }
+
+    SDL_Surface* load(const std::string& dir) const {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(mWant.w), int(mWant.h), 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        Header got;
+        const size_t bytes = size_t(s->pitch) * s->h;
+        bool ok = s->pitch == int(mWant.w * 4) &&
+                  platform::readFileExactly(dir + "/" + mName, {{&got, sizeof got}, {s->pixels, bytes}}) &&
+                  std::memcmp(got.magic, kMagic, sizeof got.magic) == 0 && got.w == mWant.w && got.h == mWant.h &&
+                  got.svgBytes == mWant.svgBytes && got.svgHash == mWant.svgHash && got.opaque <= 1 &&
+                  got.pixelHash == hash64(s->pixels, bytes, got.svgHash);
+        if (!ok) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        SDL_SetSurfaceBlendMode(s, got.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return s;
+    }
+
+    void save(const std::string& dir, SDL_Surface* s) const {
+        if (s->pitch != s->w * 4) return;
+        Header h = mWant;
+        const size_t bytes = size_t(s->pitch) * s->h;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetSurfaceBlendMode(s, &mode);
+        h.opaque = mode == SDL_BLENDMODE_NONE;
+        h.pixelHash = hash64(s->pixels, bytes, h.svgHash);
+        platform::writeCacheFile(dir + "/" + mName, {{&h, sizeof h}, {s->pixels, bytes}});
+    }
+
+private:
+    static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
+    struct Header {
+        char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
+        uint32_t w = 0, h = 0;
+        uint64_t svgBytes = 0, svgHash = 0, pixelHash = 0;
+        uint32_t opaque = 0, unused = 0;
+    };
+    Header mWant;
+    std::string mName;
+};
 
 // ---------------------------------------------------------------- emoji
 
@@ -287,7 +443,7 @@ Entry lookUp(const std::string& path) {
     } else {
         e.info.exists = true;
         e.info.nativeSize = size;
-        e.svg = std::move(*data);
+        e.svg = std::make_shared<const std::string>(std::move(*data));
     }
     return e;
 }
@@ -327,8 +483,13 @@ bool ensureTtf() {
 
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h); }
 
+RasterCounters& rasterCounters() {
+    static RasterCounters c;
+    return c;
+}
+
 SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
-    std::string svg;
+    std::shared_ptr<const std::string> svg;
     {
         auto& c = catalogue();
         std::lock_guard lock(c.mutex);
@@ -336,7 +497,20 @@ SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
         if (!e.info.exists || isEmoji(path)) return nullptr;
         svg = e.svg;
     }
-    return rasteriseChecked(svg, w, h);
+    if (w <= 0 || h <= 0 || w > kMaxCachedSide || h > kMaxCachedSide) return rasteriseChecked(*svg, w, h);
+    const std::string dir = platform::cacheDir();
+    RasterFile file(*svg, w, h);
+    if (!dir.empty())
+        if (SDL_Surface* s = file.load(dir)) {
+            ++rasterCounters().fromDisk;
+            return s;
+        }
+    SDL_Surface* s = rasteriseChecked(*svg, w, h);
+    if (!s) return nullptr;
+    ++rasterCounters().rasterised;
+    markOpacity(s);
+    if (!dir.empty()) file.save(dir, s);
+    return s;
 }
 
 SDL_Surface* renderEmoji(const std::string& emoji) {
