@@ -179,7 +179,7 @@ for b in bench["benchmarks"]:
     name = "/".join(p for p in b["run_name"].split("/") if not p.startswith(SUFFIX))
     e = per.setdefault(name, {"ms": [], "counters": {}})
     e["ms"].append(b["real_time"] * UNIT_MS[b["time_unit"]])
-    for k in ("frames", "sim_seconds", "levels", "objects", "reloads"):
+    for k in ("frames", "sim_seconds", "levels", "objects", "reloads", "rasterised_per_frame", "uploads_per_frame"):
         if k in b: e["counters"][k] = b[k]
 errors = sorted({b["run_name"] + ": " + b.get("error_message", "") for b in bench["benchmarks"] if b.get("error_occurred")})
 fig = lambda name: med(per[name]["ms"]) if name in per else None

@@ -3,7 +3,7 @@
 # Sourced by ./play and ./test.
 zestoria_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libbox2d-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev libbox2d-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libbenchmark-dev
   xvfb xauth

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <bit>
@@ -495,7 +496,6 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mImpl(std::make_unique<Impl>(renderer)) {
     sdl::ensureTtf();
-    IMG_Init(IMG_INIT_PNG);
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : SdlRenderer(renderer) {
@@ -556,19 +556,56 @@ Picture SdlRenderer::readPixels() const {
     return p;
 }
 
+namespace {
+
+// Writes rows of 4-byte pixels as an opaque 8-bit RGB PNG, one row at a time from the
+// caller's memory. bgr: the bytes are B, G, R, X (SDL's ARGB8888), else R, G, B, X.
+bool writePng(SDL_RWops* out, int w, int h, const uint8_t* pixels, int pitch, bool bgr) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(
+        png, out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            if (SDL_RWwrite(static_cast<SDL_RWops*>(png_get_io_ptr(p)), data, 1, n) != n) png_error(p, "write failed");
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);  // the fourth byte of each pixel is left out
+    if (bgr) png_set_bgr(png);
+    for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * pitch));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool SdlRenderer::savePng(const std::string& file) {
-    Picture p = readPixels();
-    if (p.rgba.empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
-                                                        p.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
+    // A software renderer's own surface is written where it is; a window's picture has to be
+    // read back first.
+    SDL_Surface* own = mImpl->ownedSurface;
+    Picture p;
+    if (own) {
+        SDL_RenderFlush(mImpl->r);
+        if (own->format->format != SDL_PIXELFORMAT_ARGB8888) own = nullptr;
+    }
+    if (!own && (p = readPixels()).rgba.empty()) return false;
     // The file is closed here so that a write the system refuses only at the end (a full
     // disk) still counts as a failure.
     SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
-    bool ok = out && IMG_SavePNG_RW(s, out, 0) == 0;
-    if (out) ok = SDL_RWclose(out) == 0 && ok;
-    SDL_FreeSurface(s);
-    return ok;
+    if (!out) return false;
+    bool ok = own ? (SDL_LockSurface(own) == 0 &&
+                     writePng(out, own->w, own->h, static_cast<const uint8_t*>(own->pixels), own->pitch, true))
+                  : writePng(out, p.width, p.height, p.rgba.data(), p.width * 4, false);
+    if (own) SDL_UnlockSurface(own);
+    return SDL_RWclose(out) == 0 && ok;
 }
 
 }  // namespace eng
