@@ -59,14 +59,26 @@ std::vector<std::string> listDir(const std::string& dir);
 bool removeFile(const std::string& path);
 bool makeDirs(const std::string& dir);
 
-// A file read or written in pieces, straight into and out of the callers' buffers.
+// A regular file read front to back in pieces, straight into the caller's buffers. Not ok
+// when it is absent, not a regular file, or not exactly expectedSize bytes long.
+class FileReader {
+public:
+    FileReader(const std::string& path, std::size_t expectedSize);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    bool ok() const { return mFd >= 0; }
+    // Fills into with the next n bytes; false (and not ok from then on) when it cannot.
+    bool read(void* into, std::size_t n);
+
+private:
+    int mFd = -1;
+};
+// A piece of a file to write.
 struct FilePart {
-    void* data;
+    const void* data;
     std::size_t size;
 };
-// Fills the parts in order from a regular file that holds exactly that many bytes; false
-// otherwise (absent, shorter, longer, not a regular file).
-bool readFileExactly(const std::string& path, const std::vector<FilePart>& parts);
 // Writes the parts as path, through a temporary file renamed over it (so a reader never
 // sees half a file), without waiting for the disk: for caches, whose readers check what
 // they read. Makes the directory if need be.

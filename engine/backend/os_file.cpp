@@ -196,25 +196,33 @@ bool makeDirs(const std::string& dir) {
     return isDir(dir);
 }
 
-bool readFileExactly(const std::string& path, const std::vector<FilePart>& parts) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+FileReader::FileReader(const std::string& path, std::size_t expectedSize) {
+    mFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (mFd < 0) return;
     struct stat st;
-    std::size_t total = 0;
-    for (const FilePart& p : parts) total += p.size;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) == total;
-    for (std::size_t i = 0; ok && i < parts.size(); ++i) {
-        auto* at = static_cast<char*>(parts[i].data);
-        std::size_t left = parts[i].size;
-        while (ok && left > 0) {
-            ssize_t n = ::read(fd, at, left);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) at += n, left -= std::size_t(n);
-        }
+    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != expectedSize) {
+        ::close(mFd);
+        mFd = -1;
     }
-    ::close(fd);
-    return ok;
+}
+
+FileReader::~FileReader() {
+    if (mFd >= 0) ::close(mFd);
+}
+
+bool FileReader::read(void* into, std::size_t n) {
+    auto* at = static_cast<char*>(into);
+    while (mFd >= 0 && n > 0) {
+        ssize_t got = ::read(mFd, at, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ::close(mFd);
+            mFd = -1;
+            break;
+        }
+        at += got, n -= std::size_t(got);
+    }
+    return mFd >= 0;
 }
 
 bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts) {

@@ -183,10 +183,11 @@ struct SdlRenderer::Impl {
     // Sprite rasters (and the disc's), per path and size, least recently used dropped first
     // when over the budget. Looked up by the command's own path string: no key is built.
     struct Sized {
-        int w, h;
+        int w, h;  // the size asked for (0 x 0: an emoji's one size)
         SDL_Texture* texture;
         bool opaque;
         uint64_t lastUse;
+        size_t bytes;
     };
     struct Slot {
         bool exists = false;
@@ -231,7 +232,7 @@ struct SdlRenderer::Impl {
             if (!oldSlot || oldSlot->sizes[oldIndex].lastUse == frameNo) return;
             Sized& z = oldSlot->sizes[oldIndex];
             SDL_DestroyTexture(z.texture);
-            spriteBytes -= size_t(z.w) * z.h * 4;
+            spriteBytes -= z.bytes;
             --spriteCount;
             oldSlot->sizes.erase(oldSlot->sizes.begin() + long(oldIndex));
         }
@@ -243,6 +244,19 @@ struct SdlRenderer::Impl {
         Slot slot;
         slot.exists = &path == &kDiscKey || spriteInfo(path).exists;
         return slots.emplace(path, std::move(slot)).first->second;
+    }
+
+    // Files a new texture (of pw x ph pixels) under the size it was made for; the budget is
+    // kept, which may drop other rasters.
+    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int pw = 0, int ph = 0) {
+        if (pw == 0) pw = w, ph = h;
+        slot.sizes.push_back({w, h, t, opaque, frameNo, size_t(pw) * ph * 4});
+        spriteBytes += slot.sizes.back().bytes;
+        ++spriteCount;
+        trimSprites();
+        for (Sized& z : slot.sizes)
+            if (z.texture == t) return &z;
+        return nullptr;
     }
 
     // The texture for a sprite (or the disc) drawn at size: a raster of exactly that size,
@@ -259,6 +273,16 @@ struct SdlRenderer::Impl {
             if (dw > sw || dh > sh) continue;
             if (!best || dw + dh < std::abs(best->w - w) + std::abs(best->h - h)) best = &z;
         }
+        if (!best && !isEmoji && &path != &kDiscKey) {
+            bool keptOpaque = false;
+            if (SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque)) {
+                ++sdl::rasterCounters().uploads;
+                SDL_SetTextureBlendMode(t, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                best = keep(slot, w, h, t, keptOpaque);
+                if (!best) return nullptr;
+            }
+        }
         if (!best) {
             SDL_Surface* s = nullptr;
             if (isEmoji) s = sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
@@ -271,15 +295,8 @@ struct SdlRenderer::Impl {
             }
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
             SDL_GetSurfaceBlendMode(s, &mode);
-            slot.sizes.push_back({w, h, t, mode == SDL_BLENDMODE_NONE, frameNo});
-            spriteBytes += size_t(s->w) * s->h * 4;
-            ++spriteCount;
+            best = keep(slot, s->w, s->h, t, mode == SDL_BLENDMODE_NONE, w, h);
             SDL_FreeSurface(s);
-            best = &slot.sizes.back();
-            trimSprites();
-            best = nullptr;
-            for (Sized& z : slot.sizes)
-                if (z.texture == t) best = &z;
             if (!best) return nullptr;
         }
         best->lastUse = frameNo;

@@ -32,6 +32,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -78,10 +79,13 @@ namespace sdl {
 
 // The sprite's SVG rasterised at exactly w x h pixels (stretched to that size), RGBA; its
 // blend mode is none when every pixel is opaque. With a cache directory set
-// (platform::setCacheDir) the raster is read from there when it was made before from the
-// same SVG text at the same size, and kept there when it is new. Null when the sprite does
-// not exist. The caller frees the surface.
+// (platform::setCacheDir) the raster is also kept there. Null when the sprite does not
+// exist. The caller frees the surface.
 SDL_Surface* rasteriseSprite(const std::string& path, int w, int h);
+// The raster kept in the cache directory for the sprite's SVG text at w x h, as a texture of
+// r (opaque says whether every pixel is), or null when none is kept there or the file does
+// not match what it should hold in every byte.
+SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque);
 // What the program has done to get sprite pixels so far: rasterised (SVG to pixels), read
 // back from the cache directory, and uploaded (any texture made: sprite, emoji or text).
 struct RasterCounters {

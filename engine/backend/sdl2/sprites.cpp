@@ -268,27 +268,44 @@ SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h) {
 constexpr int kMaxCachedSide = 8192;
 
 // A 64-bit hash, eight bytes a step: fast enough to check a full-screen raster as it is
-// read. Not for keeping anyone out; for telling a damaged or foreign file from ours.
-uint64_t hash64(const void* data, size_t n, uint64_t seed) {
-    constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
-    const auto* p = static_cast<const unsigned char*>(data);
-    uint64_t h = seed ^ (n * kMul);
-    auto mix = [&](uint64_t w) {
-        h ^= w * 0xff51afd7ed558ccdull;
-        h = ((h << 29) | (h >> 35)) * kMul;
-    };
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        mix(w);
+// read. Not for keeping anyone out; for telling a damaged or foreign file from ours. Fed in
+// pieces whose sizes are multiples of eight, the last one excepted.
+class Hasher {
+public:
+    Hasher(uint64_t seed, size_t totalBytes) : mH(seed ^ (totalBytes * kMul)) {}
+    void add(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            mix(w);
+        }
+        if (i < n) {
+            uint64_t tail = 0;
+            std::memcpy(&tail, p + i, n - i);
+            mix(tail);
+        }
     }
-    uint64_t tail = 0;
-    std::memcpy(&tail, p + i, n - i);
-    mix(tail);
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    return h ^ (h >> 29);
+    uint64_t result() const {
+        uint64_t h = mH ^ (mH >> 33);
+        h *= 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 29);
+    }
+
+private:
+    static constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
+    void mix(uint64_t w) {
+        mH ^= w * 0xff51afd7ed558ccdull;
+        mH = ((mH << 29) | (mH >> 35)) * kMul;
+    }
+    uint64_t mH;
+};
+
+uint64_t hash64(const void* data, size_t n, uint64_t seed) {
+    Hasher h(seed, n);
+    h.add(data, n);
+    return h.result();
 }
 
 // Sets SDL's blend mode of a rasterised surface to none when every pixel is opaque, so the
@@ -322,22 +339,35 @@ public:
         mName = std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".rgba";
     }
 
-    SDL_Surface* load(const std::string& dir) const {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(mWant.w), int(mWant.h), 32, SDL_PIXELFORMAT_RGBA32);
-        if (!s) return nullptr;
+    // The kept raster as a texture of r, uploaded a band of rows at a time as it is read (no
+    // full-size copy in memory) and thrown away unless every byte matches.
+    SDL_Texture* load(SDL_Renderer* r, const std::string& dir, bool& opaque) const {
+        const size_t rowBytes = size_t(mWant.w) * 4, bytes = rowBytes * mWant.h;
+        platform::FileReader in(dir + "/" + mName, sizeof(Header) + bytes);
         Header got;
-        const size_t bytes = size_t(s->pitch) * s->h;
-        bool ok = s->pitch == int(mWant.w * 4) &&
-                  platform::readFileExactly(dir + "/" + mName, {{&got, sizeof got}, {s->pixels, bytes}}) &&
-                  std::memcmp(got.magic, kMagic, sizeof got.magic) == 0 && got.w == mWant.w && got.h == mWant.h &&
-                  got.svgBytes == mWant.svgBytes && got.svgHash == mWant.svgHash && got.opaque <= 1 &&
-                  got.pixelHash == hash64(s->pixels, bytes, got.svgHash);
-        if (!ok) {
-            SDL_FreeSurface(s);
+        if (!in.read(&got, sizeof got) || std::memcmp(got.magic, kMagic, sizeof got.magic) != 0 ||
+            got.w != mWant.w || got.h != mWant.h || got.svgBytes != mWant.svgBytes || got.svgHash != mWant.svgHash ||
+            got.opaque > 1)
+            return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, int(mWant.w), int(mWant.h));
+        if (!t) return nullptr;
+        const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
+        std::vector<unsigned char> band(size_t(bandRows) * rowBytes);
+        Hasher hash(got.svgHash, bytes);
+        bool ok = true;
+        for (int y = 0; ok && y < int(mWant.h); y += bandRows) {
+            int rows = std::min(bandRows, int(mWant.h) - y);
+            SDL_Rect part{0, y, int(mWant.w), rows};
+            ok = in.read(band.data(), size_t(rows) * rowBytes) &&
+                 SDL_UpdateTexture(t, &part, band.data(), int(rowBytes)) == 0;
+            hash.add(band.data(), size_t(rows) * rowBytes);
+        }
+        if (!ok || hash.result() != got.pixelHash) {
+            SDL_DestroyTexture(t);
             return nullptr;
         }
-        SDL_SetSurfaceBlendMode(s, got.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        return s;
+        opaque = got.opaque == 1;
+        return t;
     }
 
     void save(const std::string& dir, SDL_Surface* s) const {
@@ -352,6 +382,7 @@ public:
     }
 
 private:
+    static constexpr size_t kBandBytes = 256 << 10;
     static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
     struct Header {
         char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
@@ -488,28 +519,35 @@ RasterCounters& rasterCounters() {
     return c;
 }
 
-SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
-    std::shared_ptr<const std::string> svg;
-    {
-        auto& c = catalogue();
-        std::lock_guard lock(c.mutex);
-        const Entry& e = entryFor(c, path);
-        if (!e.info.exists || isEmoji(path)) return nullptr;
-        svg = e.svg;
-    }
-    if (w <= 0 || h <= 0 || w > kMaxCachedSide || h > kMaxCachedSide) return rasteriseChecked(*svg, w, h);
+namespace {
+std::shared_ptr<const std::string> svgOf(const std::string& path) {
+    auto& c = catalogue();
+    std::lock_guard lock(c.mutex);
+    const Entry& e = entryFor(c, path);
+    return e.info.exists && !isEmoji(path) ? e.svg : nullptr;
+}
+bool cacheable(int w, int h) { return w > 0 && h > 0 && w <= kMaxCachedSide && h <= kMaxCachedSide; }
+}  // namespace
+
+SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque) {
     const std::string dir = platform::cacheDir();
-    RasterFile file(*svg, w, h);
-    if (!dir.empty())
-        if (SDL_Surface* s = file.load(dir)) {
-            ++rasterCounters().fromDisk;
-            return s;
-        }
+    if (dir.empty() || !cacheable(w, h)) return nullptr;
+    auto svg = svgOf(path);
+    if (!svg) return nullptr;
+    SDL_Texture* t = RasterFile(*svg, w, h).load(r, dir, opaque);
+    if (t) ++rasterCounters().fromDisk;
+    return t;
+}
+
+SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
+    auto svg = svgOf(path);
+    if (!svg) return nullptr;
     SDL_Surface* s = rasteriseChecked(*svg, w, h);
     if (!s) return nullptr;
     ++rasterCounters().rasterised;
     markOpacity(s);
-    if (!dir.empty()) file.save(dir, s);
+    const std::string dir = platform::cacheDir();
+    if (!dir.empty() && cacheable(w, h)) RasterFile(*svg, w, h).save(dir, s);
     return s;
 }
 
