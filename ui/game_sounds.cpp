@@ -97,11 +97,13 @@ eng::ClipPtr buildMusic() {
     Voice mallet{.wave = Wave::Sine, .env = {.attack = 0.004f, .decay = 0.5f, .release = 0.15f}, .gain = 0.22f};
     Voice melodyVoice{.wave = Wave::Triangle, .env = {.attack = 0.03f, .decay = 0.6f, .sustain = 0.6f, .release = 0.25f}, .gain = 0.36f};
 
-    Sound s = play(bassVoice, bass);
-    mixAt(s, lowPass(play(padVoice, pad), 1500), 0);
-    mixAt(s, play(mallet, broken), 0);
-    mixAt(s, lowPass(lowPass(play(melodyVoice, melody), 3000), 3000), 0);
-    return toClip(foldLoop(s, kLoop), "music", 0.35f);
+    // Each track folded into the loop as soon as it is made: one track held at a time (the
+    // first frame is drawn while this runs, and every MiB held here adds to its peak).
+    Sound loop = foldLoop(play(bassVoice, bass), kLoop);
+    foldInto(loop, lowPass(play(padVoice, pad), 1500));
+    foldInto(loop, play(mallet, broken));
+    foldInto(loop, lowPass(lowPass(play(melodyVoice, melody), 3000), 3000));
+    return toClip(loop, "music", 0.35f);
 }
 
 }  // namespace
