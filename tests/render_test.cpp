@@ -497,3 +497,20 @@ TEST_F(RenderTest, RastersKeptOnDiskAreUsedOnlyWhenTheyMatchTheirPicture) {
     eng::platform::setCacheDir("");
     harness::removeTree(cache.substr(0, cache.size() - 8));
 }
+
+// Frame after frame at one size, a sprite is rasterised once; a size that creeps by a pixel
+// (an animation) reuses the raster it has, and a size well off gets one of its own.
+TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
+    TempAssets assets;
+    assets.write("ui/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#fff\"/></svg>");
+    auto rasterised = [&](std::vector<float> sides) {
+        uint64_t before = eng::sdl::rasterCounters().rasterised;
+        for (float side : sides) render({quad("ui/dot", {100, 100}, {side, side})});
+        return eng::sdl::rasterCounters().rasterised - before;
+    };
+    EXPECT_EQ(rasterised({40, 40, 40}), 1u);
+    EXPECT_EQ(rasterised({110, 110, 110}), 1u);
+    EXPECT_EQ(rasterised({180, 181, 180.4f, 40, 110}), 1u);
+    EXPECT_EQ(rasterised({120}), 1u);
+}

@@ -72,9 +72,9 @@ int rasterSide(float px, int maxSide) {
 }
 
 // How far a raster may be from the drawn size and still be used, scaled, when there is no
-// raster of that size yet: none up to 64 px, then 1/128 to 1/256 of the size (so a sprite
+// raster of that size yet: none below 128 px, then 1/128 to 1/256 of the size (so a sprite
 // whose size changes frame by frame, in an animation, reuses what it has).
-int reuseSlack(int n) { return n <= 64 ? 0 : int(1u << (std::bit_width(unsigned(n)) - 8)); }
+int reuseSlack(int n) { return n < 128 ? 0 : int(1u << (std::bit_width(unsigned(n)) - 8)); }
 
 SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
