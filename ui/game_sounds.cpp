@@ -1,5 +1,7 @@
 #include "ui/game_sounds.h"
 
+#include <thread>
+
 #include "engine/platform.h"
 #include "engine/synth.h"
 
@@ -106,12 +108,29 @@ eng::ClipPtr buildMusic() {
     return toClip(loop, "music", 0.35f);
 }
 
+// Runs make on a thread of its own. Unlike std::async's, nothing waits for that thread:
+// a game quitting before the sound is made does not wait for it (the thread uses nothing
+// that exit takes down).
+template <class Make>
+auto onWorker(Make make) {
+    using Result = decltype(make());
+    std::promise<Result> promise;
+    std::shared_future<Result> later = promise.get_future().share();
+    std::thread([make = std::move(make), promise = std::move(promise)]() mutable {
+        try {
+            promise.set_value(make());
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }).detach();
+    return later;
+}
+
 }  // namespace
 
 std::shared_future<Effects> effectsLater() {
     static const std::shared_future<Effects> later =
-        std::async(std::launch::async, [] { return Effects{buildClick(), buildNumber(), buildCoins(), buildPass()}; })
-            .share();
+        onWorker([] { return Effects{buildClick(), buildNumber(), buildCoins(), buildPass()}; });
     return later;
 }
 
@@ -121,13 +140,13 @@ eng::ClipPtr coins() { return effectsLater().get()[2]; }
 eng::ClipPtr pass() { return effectsLater().get()[3]; }
 
 std::shared_future<eng::ClipPtr> musicLater() {
-    static const std::shared_future<eng::ClipPtr> later = std::async(std::launch::async, [] {
+    static const std::shared_future<eng::ClipPtr> later = onWorker([] {
         eng::ClipPtr clip = buildMusic();
         // The working buffers (a few MiB of float tracks) were freed on this thread, whose
         // allocator arena would otherwise keep them resident.
         eng::platform::returnFreedMemory();
         return clip;
-    }).share();
+    });
     return later;
 }
 
