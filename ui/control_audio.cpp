@@ -30,8 +30,18 @@ void ControlAudio::awake() {
     gameObject().surviveSceneLoads();
 }
 
+void ControlAudio::startMaking() {
+    if (mEffects.valid()) return;
+    mEffects = sounds::effectsLater();  // mClip is filled once they are made
+    mMusicLater = [later = sounds::musicLater()]() -> eng::ClipPtr {
+        if (!later.valid() || later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        return later.get();
+    };
+}
+
 bool ControlAudio::effectsReady(bool wait) {
     if (!mClip.empty()) return true;
+    if (wait) startMaking();
     if (!mEffects.valid()) return false;
     if (!wait && mEffects.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     const sounds::Effects& e = mEffects.get();
@@ -40,6 +50,9 @@ bool ControlAudio::effectsReady(bool wait) {
 }
 
 void ControlAudio::update() {
+    // The sounds are made from the second frame on: the first is shown without sharing the
+    // processor with them.
+    if (mFramesSeen < 2 && ++mFramesSeen == 2) startMaking();
     effectsReady(false);
     if (!mMusicLater) return;
     eng::ClipPtr music = mMusicLater();
@@ -89,11 +102,6 @@ eng::GameObject& ControlAudio::create(eng::Engine& e) {
     auto* player = o.add<ControlAudio>();
     player->audioMusic = music;
     player->audioSound = sound;
-    player->mEffects = sounds::effectsLater();  // mClip is filled once they are made
-    player->mMusicLater = [later = sounds::musicLater()]() -> eng::ClipPtr {
-        if (!later.valid() || later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
-        return later.get();
-    };
     return o;
 }
 

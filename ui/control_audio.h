@@ -25,8 +25,8 @@ public:
     std::vector<eng::ClipPtr> mClip;  // 0 click, 1 number, 2 coins, 3 pass (once made)
 
     void awake() override;
-    // Takes the effects and starts the music once they have been made (on worker threads
-    // from launch on).
+    // From the second frame on: has the effects and the music made on worker threads, takes
+    // the effects and starts the music once they are ready.
     void update() override;
 
     void btnMusic();
@@ -41,8 +41,12 @@ public:
 
 private:
     void play(size_t index);
-    // Fills mClip from mEffects when they are made (or, with wait, once they are).
+    // Starts making the effects and the music, once.
+    void startMaking();
+    // Fills mClip from mEffects when they are made (or, with wait, once they are, starting
+    // them if need be).
     bool effectsReady(bool wait);
+    int mFramesSeen = 0;  // up to 2
     std::shared_future<sounds::Effects> mEffects;
     std::function<eng::ClipPtr()> mMusicLater;  // the music once made, null until then
 };
