@@ -84,6 +84,10 @@ struct FilePart {
 // they read. Makes the directory if need be.
 bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts);
 
+// Removes the least recently changed files of dir until the rest hold at most maxBytes
+// (a cache's bound). Folders and links are left alone.
+void trimDir(const std::string& dir, std::size_t maxBytes);
+
 // Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
 void returnFreedMemory();
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -513,4 +514,23 @@ TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
     EXPECT_EQ(rasterised({110, 110, 110}), 1u);
     EXPECT_EQ(rasterised({180, 181, 180.4f, 40, 110}), 1u);
     EXPECT_EQ(rasterised({120}), 1u);
+}
+
+// The cache's bound: the least recently changed files go first; folders stay.
+TEST(CacheDir, TrimmingRemovesTheOldestFilesUntilTheRestFit) {
+    const std::string dir = harness::makeTempDir();
+    auto file = [&](const std::string& name, size_t bytes, int ageSeconds) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << std::string(bytes, 'x');
+        std::filesystem::last_write_time(dir + "/" + name,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    file("old", 100, 300);
+    file("older", 100, 400);
+    file("new", 100, 10);
+    std::filesystem::create_directory(dir + "/folder");
+    eng::platform::trimDir(dir, 250);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder", "new", "old"}));
+    eng::platform::trimDir(dir, 0);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder"}));
+    harness::removeTree(dir);
 }

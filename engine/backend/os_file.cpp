@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -238,6 +239,31 @@ bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts)
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
+}
+
+void trimDir(const std::string& dir, std::size_t maxBytes) {
+    struct File {
+        std::string path;
+        std::size_t bytes;
+        struct timespec changed;
+    };
+    std::vector<File> files;
+    std::size_t total = 0;
+    for (const std::string& name : listDir(dir)) {
+        struct stat st;
+        std::string path = dir + "/" + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        files.push_back({path, std::size_t(st.st_size), st.st_mtim});
+        total += std::size_t(st.st_size);
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec < b.changed.tv_sec
+                                                    : a.changed.tv_nsec < b.changed.tv_nsec;
+    });
+    for (const File& f : files) {
+        if (total <= maxBytes) break;
+        if (::unlink(f.path.c_str()) == 0) total -= f.bytes;
+    }
 }
 
 void returnFreedMemory() {

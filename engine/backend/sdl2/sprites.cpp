@@ -266,6 +266,7 @@ SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h) {
 // ---------------------------------------------------------------- rasters kept on disk
 
 constexpr int kMaxCachedSide = 8192;
+constexpr size_t kMaxCacheBytes = size_t(96) << 20;  // the menu at 1920x1080 keeps about 11 MiB
 
 // A 64-bit hash, eight bytes a step: fast enough to check a full-screen raster as it is
 // read. Not for keeping anyone out; for telling a damaged or foreign file from ours. Fed in
@@ -547,7 +548,14 @@ SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
     ++rasterCounters().rasterised;
     markOpacity(s);
     const std::string dir = platform::cacheDir();
-    if (!dir.empty() && cacheable(w, h)) RasterFile(*svg, w, h).save(dir, s);
+    if (!dir.empty() && cacheable(w, h)) {
+        // Bounded once a run, before the first raster it adds (sizes come and go with the
+        // window's): the oldest go first.
+        static std::string trimmed;
+        if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
+        trimmed = dir;
+        RasterFile(*svg, w, h).save(dir, s);
+    }
     return s;
 }
 
