@@ -77,7 +77,7 @@ private:
 // sprites.cpp, which defines these). None of them needs a video device.
 namespace sdl {
 
-// The sprite's SVG rasterised at exactly w x h pixels (stretched to that size), RGBA; its
+// The sprite's SVG rasterised at exactly w x h pixels (stretched to that size), ARGB8888; its
 // blend mode is none when every pixel is opaque. With a cache directory set
 // (platform::setCacheDir) the raster is also kept there. Null when the sprite does not
 // exist. The caller frees the surface.
@@ -94,7 +94,8 @@ struct RasterCounters {
 RasterCounters& rasterCounters();
 // The same for SVG source text.
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
-// The colour emoji glyph(s) at the font's strike size, centred on a transparent square.
+// The colour emoji glyph(s) at the font's strike size, centred on a transparent square
+// (ARGB8888).
 // Null when the emoji font lacks them. The caller frees the surface.
 SDL_Surface* renderEmoji(const std::string& emoji);
 // Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).

@@ -25,6 +25,10 @@ constexpr const char* kEmojiPrefix = "emoji:";
 constexpr int kEmojiStrikePt = 109;  // opens the colour font at its one bitmap strike
 constexpr float kEmojiNativeSize = 128;
 constexpr std::size_t kMaxSvgBytes = 4 << 20;  // ours are a few KiB
+// The pixels of every sprite surface: the software renderer's own picture format (and the
+// first a GL renderer takes), so a copy onto the picture needs no conversion on the way;
+// alpha is the fourth byte in memory.
+constexpr Uint32 kSpriteFormat = SDL_PIXELFORMAT_ARGB8888;
 
 struct Entry {
     SpriteInfo info;
@@ -255,8 +259,8 @@ SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h) {
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!s) return nullptr;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (s->format->format != kSpriteFormat) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kSpriteFormat, 0);
         SDL_FreeSurface(s);
         s = c;
     }
@@ -325,8 +329,8 @@ void markOpacity(SDL_Surface* s) {
 }
 
 // One raster in the cache directory, named by the hash of the SVG text and the raster
-// size: "<hash>-<w>x<h>.rgba". The file holds a header (what it was made from, and the
-// pixels' own hash) and the RGBA pixels. Anything that does not match in every field is
+// size: "<hash>-<w>x<h>.argb". The file holds a header (what it was made from, and the
+// pixels' own hash) and the pixels, in kSpriteFormat. Anything that does not match in every field is
 // not used, and is made again and written over.
 class RasterFile {
 public:
@@ -337,7 +341,7 @@ public:
         mWant.svgHash = hash64(svg.data(), svg.size(), 0x5356475f72617374ull);
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)mWant.svgHash);
-        mName = std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".rgba";
+        mName = std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
     }
 
     // The kept raster as a texture of r, uploaded a band of rows at a time as it is read (no
@@ -350,7 +354,7 @@ public:
             got.w != mWant.w || got.h != mWant.h || got.svgBytes != mWant.svgBytes || got.svgHash != mWant.svgHash ||
             got.opaque > 1)
             return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, int(mWant.w), int(mWant.h));
+        SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, int(mWant.w), int(mWant.h));
         if (!t) return nullptr;
         const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
         std::vector<unsigned char> band(size_t(bandRows) * rowBytes);
@@ -384,9 +388,9 @@ public:
 
 private:
     static constexpr size_t kBandBytes = 256 << 10;
-    static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
+    static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
     struct Header {
-        char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
+        char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
         uint32_t w = 0, h = 0;
         uint64_t svgBytes = 0, svgHash = 0, pixelHash = 0;
         uint32_t opaque = 0, unused = 0;
@@ -564,7 +568,7 @@ SDL_Surface* renderEmoji(const std::string& emoji) {
     if (!font || !fontHas(font, emoji)) return nullptr;
     SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, emoji.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyph) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, kSpriteFormat, 0);
     SDL_FreeSurface(glyph);
     if (!rgba) return nullptr;
     // Crop to the inked pixels, then centre them on a square.
@@ -582,7 +586,7 @@ SDL_Surface* renderEmoji(const std::string& emoji) {
         return nullptr;
     }
     int w = x1 - x0 + 1, h = y1 - y0 + 1, side = std::max(w, h);
-    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, kSpriteFormat);
     if (square) {
         SDL_FillRect(square, nullptr, 0);
         SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
