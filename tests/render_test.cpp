@@ -500,7 +500,8 @@ TEST_F(RenderTest, RastersKeptOnDiskAreUsedOnlyWhenTheyMatchTheirPicture) {
 }
 
 // Frame after frame at one size, a sprite is rasterised once; a size that creeps by a pixel
-// (an animation) reuses the raster it has, and a size well off gets one of its own.
+// (an animation) reuses the raster it has, and a size well off gets one of its own. An
+// emoji is drawn from its one raster.
 TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
     TempAssets assets;
     assets.write("ui/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
@@ -514,6 +515,11 @@ TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
     EXPECT_EQ(rasterised({110, 110, 110}), 1u);
     EXPECT_EQ(rasterised({180, 181, 180.4f, 40, 110}), 1u);
     EXPECT_EQ(rasterised({120}), 1u);
+
+    // An emoji has one raster, the font's strike, whatever size it is drawn at.
+    uint64_t uploads = eng::sdl::rasterCounters().uploads;
+    for (float side : {40.f, 90.f, 300.f, 40.f}) render({quad("emoji:🚗", {100, 100}, {side, side})});
+    EXPECT_EQ(eng::sdl::rasterCounters().uploads - uploads, 1u);
 }
 
 // The cache's bound: the least recently changed files go first; folders stay.

@@ -295,7 +295,7 @@ struct SdlRenderer::Impl {
             }
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
             SDL_GetSurfaceBlendMode(s, &mode);
-            best = keep(slot, s->w, s->h, t, mode == SDL_BLENDMODE_NONE, w, h);
+            best = keep(slot, w, h, t, mode == SDL_BLENDMODE_NONE, s->w, s->h);
             SDL_FreeSurface(s);
             if (!best) return nullptr;
         }
