@@ -517,7 +517,11 @@ bool ensureTtf() {
     return ok;
 }
 
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h); }
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+    SDL_Surface* s = rasteriseChecked(svg, w, h);
+    if (s) ++rasterCounters().rasterised;
+    return s;
+}
 
 RasterCounters& rasterCounters() {
     static RasterCounters c;
