@@ -87,8 +87,8 @@ SDL_Surface* rasteriseSprite(const std::string& path, int w, int h);
 // not match what it should hold in every byte.
 SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque);
 // What the program has done to get sprite pixels so far: rasterised (SVG to pixels: sprites
-// and the disc of ellipse quads), read
-// back from the cache directory, and uploaded (any texture made: sprite, emoji or text).
+// and the disc of ellipse quads), read back from the cache directory, and uploaded (any
+// texture made: sprite, emoji or text).
 struct RasterCounters {
     uint64_t rasterised = 0, fromDisk = 0, uploads = 0;
 };
