@@ -2,6 +2,7 @@
 // the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Frames {
     eng::HeadlessBackend* headless;
     bool pictureSaved = false;
     bool shown = false;  // whether the last frame was drawn
+    // With --report-start: when main began; the first frame prints it and its own time.
+    std::optional<std::chrono::steady_clock::time_point> reportStart;
 
     // False once the window has been closed. With a file, the frame is also written there.
     // A frame that ended in a scene load is not shown (nor written): the new scene is drawn
@@ -49,7 +52,19 @@ struct Frames {
             r->draw(engine.buildDrawList(), engine.letterboxColor);
             backend.present();
         }
+        if (reportStart) report();
         return true;
+    }
+
+    // "first-frame main=NS presented=NS": steady-clock readings (CLOCK_MONOTONIC on Linux,
+    // the clock a launcher can read too), so start-up can be measured from the inside.
+    void report() {
+        auto ns = [](std::chrono::steady_clock::time_point t) {
+            return (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+        };
+        std::printf("first-frame main=%lld presented=%lld\n", ns(*reportStart), ns(std::chrono::steady_clock::now()));
+        std::fflush(stdout);
+        reportStart.reset();
     }
 
     // Draws the scene as it stands into a PNG (and onto the window, when there is one).
@@ -147,6 +162,7 @@ struct Session {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainStart = std::chrono::steady_clock::now();
     std::string error;
     auto opts = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!opts) {
@@ -202,6 +218,11 @@ int main(int argc, char** argv) {
     eng::random().seed(seed);
     std::string dataDir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
     eng::settings().open(dataDir);
+    // Rasterised sprites: kept from run to run, so a second start rasterises nothing. A
+    // data directory given on the command line holds them too, unless told otherwise.
+    eng::platform::setCacheDir(!opts->cacheDir.empty()  ? opts->cacheDir
+                               : !opts->dataDir.empty() ? opts->dataDir + "/cache"
+                                                        : eng::platform::defaultCacheDir());
 
     // The services the long-lived objects reach: reminders kept beside the settings, and ads.
     // Where the settings cannot be written (already said so), the reminders stay in memory.
@@ -227,6 +248,7 @@ int main(int argc, char** argv) {
     static_cast<void>(engine.loadScene(first));  // checked above
 
     Frames frames{engine, backend, headless};
+    if (opts->reportStart) frames.reportStart = mainStart;
     int status = 0;
     if (opts->solve) {
         status = solveLevel(frames, *def, opts->screenshot);

@@ -26,12 +26,15 @@ const char* usageText() {
            "                      (with --solve: of the frame just before the win press)\n"
            "  --seed N            seed the random source\n"
            "  --data-dir DIR      keep progress in DIR\n"
+           "  --cache-dir DIR     keep rasterised sprites in DIR\n"
            "  --window WxH        window size in pixels (headless: the picture's size)\n"
            "  --fullscreen        start fullscreen (F11 toggles)\n"
            "  --ads MODE          house (the default), nofill or off (the default headless)\n"
            "  --list-notifications\n"
            "                      print the reminders scheduled in the data directory and exit\n"
            "  --developer         also list and open the developers' scenes (sandbox, template)\n"
+           "  --report-start      print when main began and the first frame was shown\n"
+           "                      (steady clock, ns) on one line of the standard output\n"
            "  --help              show this text\n";
 }
 
@@ -93,6 +96,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--ads needs house, nofill or off, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--cache-dir") {
+            if (!value(o.cacheDir)) return std::nullopt;
+        } else if (a == "--report-start") {
+            o.reportStart = true;
         } else if (a == "--list-notifications") {
             o.listNotifications = true;
         } else if (a == "--developer") {

@@ -29,6 +29,8 @@ struct Options {
     std::optional<AdsMode> ads;
     bool listNotifications = false;  // --list-notifications
     bool developer = false;     // --developer: the developers' scenes (sandbox, template) too
+    std::string cacheDir;       // --cache-dir DIR (default: the player's cache directory)
+    bool reportStart = false;   // --report-start: print the first frame's timestamps
 
     AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Off : AdsMode::House); }
 };

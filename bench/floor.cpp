@@ -1,7 +1,8 @@
 // zestoria_floor: the least an SDL2 program can do to show a frame, the floor the game's
 // start-up and memory are held against (bench/run.sh). It opens a window the way the game
 // does (same flags, same renderer choice, the game's default size unless told otherwise),
-// clears it to the game's sky colour, presents one frame and exits.
+// clears it to the game's sky colour, presents one frame, prints when (as `zestoria
+// --report-start` does) and exits.
 //
 //   zestoria_floor              the game's default window size (80% of the display, 16:9)
 //   zestoria_floor 1280x720     that size
@@ -12,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -32,20 +34,28 @@ void defaultSize(int& w, int& h) {
     h = std::max(int(fh), 180);
 }
 
-void clear(SDL_Renderer* r) {
+long long nowNs() {
+    return (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Presents one frame and says when, the way `zestoria --report-start` does.
+void clear(SDL_Renderer* r, long long mainNs) {
     SDL_SetRenderDrawColor(r, 0x87, 0xc9, 0xe8, 0xff);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    std::printf("first-frame main=%lld presented=%lld\n", mainNs, nowNs());
+    std::fflush(stdout);
 }
 
-int headless() {
+int headless(long long mainNs) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!r) {
         std::fprintf(stderr, "zestoria_floor: %s\n", SDL_GetError());
         return 1;
     }
-    clear(r);
+    clear(r, mainNs);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
     return 0;
@@ -54,7 +64,8 @@ int headless() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) return headless();
+    const long long mainNs = nowNs();
+    if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) return headless(mainNs);
     int w = 0, h = 0;
     if (argc > 1 && (std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w < 64 || h < 36)) {
         std::fprintf(stderr, "usage: zestoria_floor [WxH | --headless]\n");
@@ -78,7 +89,7 @@ int main(int argc, char** argv) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {}
-    clear(r);
+    clear(r, mainNs);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_Quit();

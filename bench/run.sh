@@ -2,8 +2,10 @@
 # Builds the bench build and measures the game, every figure beside a baseline measured in
 # the same run (the machines we measure on are shared and noisy):
 #   1. the Google Benchmark program (scene loads, frame costs, walkthroughs; JSON out);
-#   2. under Xvfb: start-up (process start to exit after the first presented frame of the
-#      menu) against the floor program, median of ZESTORIA_BENCH_RUNS runs each;
+#   2. under Xvfb: start-up to the menu's first presented frame, seen from inside the process
+#      (its own clock) and from outside (its line on the pipe), with a warm sprite cache and on
+#      a first launch, and the exit after that frame, against the floor program, median of
+#      ZESTORIA_BENCH_RUNS runs each;
 #   3. peak resident memory at the menu and in the heaviest level, windowed and headless,
 #      against the floor program's (getrusage of each child, through os.wait4).
 # Prints a table of figures, baselines, ratios and goals; writes bench/results/latest.json
@@ -13,7 +15,9 @@
 #   bench/run.sh --benchmark_filter=X    extra arguments go to the benchmark program
 # Environment: ZESTORIA_BENCH_BUILD (build dir, default build-bench), ZESTORIA_BENCH_RUNS
 # (start-up runs each, default 15, at least 15), ZESTORIA_BENCH_REPETITIONS (repetitions of
-# every benchmark, default 3; figures are their medians).
+# every benchmark, default 3; figures are their medians), ZESTORIA_BENCH_BEFORE (a zestoria
+# binary of the tree before a change: its start-up and memory are measured in the same run,
+# alternating with the others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,6 +42,7 @@ measure=$(cat <<'PY'
 import json, os, platform, statistics, subprocess, sys, tempfile, time, shutil
 
 build, root, bench_json, runs, reps = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+before = sys.argv[6] if len(sys.argv) > 6 and sys.argv[6] else None  # a zestoria of the tree before
 game = os.path.join(build, "zestoria")
 floor = os.path.join(build, "bench", "zestoria_floor")
 WINDOW = "1280x720"
@@ -59,38 +64,84 @@ def run(cmd, environ):
         sys.exit(f"run.sh: {' '.join(cmd)} failed with status {p.returncode}:\n{err}")
     return wall, usage.ru_maxrss
 
-def game_run(args, environ=env):
+def game_run(args, environ=env, binary=game):
     data = tempfile.mkdtemp(prefix="zestoria-bench-")
     try:
-        return run([game, *args, "--seed", "1", "--data-dir", data], environ)
+        return run([binary, *args, "--seed", "1", "--data-dir", data], environ)
     finally:
         shutil.rmtree(data, ignore_errors=True)
 
 def med(xs):
     return statistics.median(xs)
 
-# ---- start-up: game and floor alternate, so that both see the same machine
-startup_game_args = ["--window", WINDOW, "--scene", "SceneMenu", "--frames", "1"]
-game_run(startup_game_args); run([floor, WINDOW], env)  # warm the page cache, not counted
-startup = {"game_s": [], "floor_s": [], "game_rss_kib": [], "floor_rss_kib": []}
+# ---- start-up: the floor and the game (and the tree before, when given) alternate, so that
+# all see the same machine. Each prints the steady clock (CLOCK_MONOTONIC, as
+# time.monotonic_ns here) at main and at its first presented frame; the line's arrival is the
+# same moment seen from outside, and exit is counted from the frame to the reaped process.
+def startup_run(cmd, environ):
+    t0 = time.monotonic_ns()
+    p = subprocess.Popen(cmd, env=environ, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    line = p.stdout.readline().decode(errors="replace")
+    t_line = time.monotonic_ns()
+    _, status, usage = os.wait4(p.pid, 0)
+    t_exit = time.monotonic_ns()
+    err = p.stderr.read().decode(errors="replace")
+    p.stdout.close(); p.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0 or not line.startswith("first-frame "):
+        sys.exit(f"run.sh: {' '.join(cmd)} failed (status {status}, first line {line!r}):\n{err}")
+    f = dict(kv.split("=") for kv in line.split()[1:])
+    main_ns, shown_ns = int(f["main"]), int(f["presented"])
+    ms = lambda ns: ns / 1e6
+    return {"to_main_ms": ms(main_ns - t0), "inside_ms": ms(shown_ns - t0), "outside_ms": ms(t_line - t0),
+            "exit_ms": ms(t_exit - max(shown_ns, t_line)), "total_ms": ms(t_exit - t0), "rss_kib": usage.ru_maxrss}
+
+startup_game_args = ["--window", WINDOW, "--scene", "SceneMenu", "--frames", "1", "--report-start"]
+def game_start(binary, cache):
+    data = tempfile.mkdtemp(prefix="zestoria-bench-")
+    try:
+        return startup_run([binary, *startup_game_args, "--seed", "1", "--data-dir", data, "--cache-dir", cache], env)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+warm_caches = {}
+def start(who):
+    if who == "floor":
+        return startup_run([floor, WINDOW], env)
+    binary, cached = programs[who]
+    if not cached:  # a first launch: nothing rasterised yet
+        cache = tempfile.mkdtemp(prefix="zestoria-cache-")
+        try:
+            return game_start(binary, cache)
+        finally:
+            shutil.rmtree(cache, ignore_errors=True)
+    if who not in warm_caches:
+        warm_caches[who] = tempfile.mkdtemp(prefix="zestoria-cache-")
+        game_start(binary, warm_caches[who])  # fills it
+    return game_start(binary, warm_caches[who])
+
+programs = {"game_warm": (game, True), "game_first": (game, False)}
+if before:
+    programs.update({"before_warm": (before, True), "before_first": (before, False)})
+order = ["floor", *programs]
+for who in order: start(who)  # warm the page cache, not counted
+startup = {who: [] for who in order}
 for i in range(runs):
-    order = ("game", "floor") if i % 2 == 0 else ("floor", "game")
-    for who in order:
-        wall, rss = game_run(startup_game_args) if who == "game" else run([floor, WINDOW], env)
-        startup[who + "_s"].append(wall)
-        startup[who + "_rss_kib"].append(rss)
+    turn = order[i % len(order):] + order[:i % len(order)]
+    for who in turn:
+        startup[who].append(start(who))
+for c in warm_caches.values(): shutil.rmtree(c, ignore_errors=True)
+startup_fig = lambda who, key: med([r[key] for r in startup[who]])
 
 # ---- memory: the menu and the heaviest level (the level of highest peak headless)
 MEM_FRAMES = "120"
-def headless_mem(scene):
+def headless_mem(scene, binary=game):
     shot = tempfile.mktemp(prefix="zestoria-bench-", suffix=".png")
     try:
         return game_run(["--headless", "--scene", scene, "--frames", MEM_FRAMES, "--screenshot", shot],
-                        headless_env)[1]
+                        headless_env, binary)[1]
     finally:
         if os.path.exists(shot): os.remove(shot)
-def windowed_mem(scene):
-    return game_run(["--window", WINDOW, "--scene", scene, "--frames", MEM_FRAMES])[1]
+def windowed_mem(scene, binary=game):
+    return game_run(["--window", WINDOW, "--scene", scene, "--frames", MEM_FRAMES], env, binary)[1]
 
 scenes = subprocess.run([game, "--list-scenes"], capture_output=True, text=True, check=True).stdout.split()
 levels = [s for s in scenes if s.startswith("GS")]
@@ -101,13 +152,20 @@ memory = {
     "frames": int(MEM_FRAMES),
     "level_scan_headless_kib": level_scan,
     "heaviest_level": heaviest,
-    "floor_windowed_kib": startup["floor_rss_kib"],
+    "floor_windowed_kib": [r["rss_kib"] for r in startup["floor"]],
     "floor_headless_kib": [run([floor, "--headless"], headless_env)[1] for _ in range(MEM_RUNS)],
     "menu_windowed_kib": [windowed_mem("SceneMenu") for _ in range(MEM_RUNS)],
     "menu_headless_kib": [headless_mem("SceneMenu") for _ in range(MEM_RUNS)],
     "level_windowed_kib": [windowed_mem(heaviest) for _ in range(MEM_RUNS)],
     "level_headless_kib": [headless_mem(heaviest) for _ in range(MEM_RUNS)],
 }
+if before:
+    memory.update({
+        "before_menu_windowed_kib": [windowed_mem("SceneMenu", before) for _ in range(MEM_RUNS)],
+        "before_menu_headless_kib": [headless_mem("SceneMenu", before) for _ in range(MEM_RUNS)],
+        "before_level_windowed_kib": [windowed_mem(heaviest, before) for _ in range(MEM_RUNS)],
+        "before_level_headless_kib": [headless_mem(heaviest, before) for _ in range(MEM_RUNS)],
+    })
 
 # ---- the benchmark program's figures: median over repetitions, in ms
 with open(bench_json) as f:
@@ -121,7 +179,7 @@ for b in bench["benchmarks"]:
     name = "/".join(p for p in b["run_name"].split("/") if not p.startswith(SUFFIX))
     e = per.setdefault(name, {"ms": [], "counters": {}})
     e["ms"].append(b["real_time"] * UNIT_MS[b["time_unit"]])
-    for k in ("frames", "sim_seconds", "levels", "objects", "reloads", "explored"):
+    for k in ("frames", "sim_seconds", "levels", "objects", "reloads", "explored", "rasterised_per_frame", "uploads_per_frame"):
         if k in b: e["counters"][k] = b[k]
 errors = sorted({b["run_name"] + ": " + b.get("error_message", "") for b in bench["benchmarks"] if b.get("error_occurred")})
 fig = lambda name: med(per[name]["ms"]) if name in per else None
@@ -170,21 +228,39 @@ for n in sorted(per):
         row("grid walkthrough searches (slowest input)", n.split("/", 1)[1] + ", %d positions" % per[n]["counters"].get("explored", 0),
             fig(n), fig(n + "/home"), "ms", note="baseline: the same search from the solved position")
 
-g, fl = med(startup["game_s"]) * 1000, med(startup["floor_s"]) * 1000
-startup_ok = g <= 1.3 * fl
-row("start-up under Xvfb, " + WINDOW, "menu, first presented frame (median of %d)" % runs, g, fl, "ms",
-    "<= 1.3x floor", startup_ok)
+fl_in, fl_out, fl_exit = (startup_fig("floor", k) for k in ("inside_ms", "outside_ms", "exit_ms"))
+group = "start-up under Xvfb, %s, median of %d (floor: a bare SDL2 window)" % (WINDOW, runs)
+startup_ok = {}
+for who, label, limit in (("game_warm", "menu, warm sprite cache", 1.2), ("game_first", "menu, first launch", 1.45),
+                          ("before_warm", "tree before: menu, warm cache", None),
+                          ("before_first", "tree before: menu, first launch", None)):
+    if who not in startup: continue
+    inside, outside, ex = (startup_fig(who, k) for k in ("inside_ms", "outside_ms", "exit_ms"))
+    goal = "<= %.2fx floor" % limit if limit else None
+    met = inside <= limit * fl_in if limit else None
+    row(group, label + ": first frame, inside", inside, fl_in, "ms", goal, met)
+    row(group, label + ": first frame, outside", outside, fl_out, "ms", goal, outside <= limit * fl_out if limit else None)
+    exit_met = ex <= fl_exit if limit else None
+    row(group, label + ": exit after the frame", ex, fl_exit, "ms", "<= floor's exit" if limit else None, exit_met,
+        note="%+.1f ms" % (ex - fl_exit))
+    if limit:
+        startup_ok[who] = met and exit_met
 mem_ok = True
-for what, key, base_key in (("menu, windowed", "menu_windowed_kib", "floor_windowed_kib"),
-                            ("menu, headless", "menu_headless_kib", "floor_headless_kib"),
-                            (f"{heaviest} (heaviest level), windowed", "level_windowed_kib", "floor_windowed_kib"),
-                            (f"{heaviest} (heaviest level), headless", "level_headless_kib", "floor_headless_kib")):
-    v, b = med(memory[key]) / MIB, med(memory[base_key]) / MIB
-    met = v - b <= 30
-    mem_ok &= met
-    row("peak resident memory", what, v, b, "MiB", "<= floor + 30 MiB", met, note="+%.1f MiB" % (v - b))
-summary["goals"] = {"startup_within_1.3x_floor": startup_ok, "warm_load_under_2ms": warm_ok,
-                    "update_under_0.1ms": update_ok, "memory_within_30MiB_of_floor": mem_ok}
+for what, key, base_key, limit in (("menu, windowed", "menu_windowed_kib", "floor_windowed_kib", 25),
+                                   ("menu, headless", "menu_headless_kib", "floor_headless_kib", 20),
+                                   (f"{heaviest} (heaviest level), windowed", "level_windowed_kib", "floor_windowed_kib", 25),
+                                   (f"{heaviest} (heaviest level), headless", "level_headless_kib", "floor_headless_kib", 20)):
+    for prefix, label in (("", ""), ("before_", "tree before: ")):
+        if prefix + key not in memory: continue
+        v, b = med(memory[prefix + key]) / MIB, med(memory[base_key]) / MIB
+        met = v - b <= limit if not prefix else None
+        if not prefix: mem_ok &= met
+        row("peak resident memory", label + what, v, b, "MiB", None if prefix else "<= floor + %d MiB" % limit, met,
+            note="%+.1f MiB" % (v - b))
+summary["goals"] = {"startup_warm_within_1.2x_floor_exit_within_floor": startup_ok.get("game_warm"),
+                    "startup_first_within_1.45x_floor_exit_within_floor": startup_ok.get("game_first"),
+                    "warm_load_under_2ms": warm_ok, "update_under_0.1ms": update_ok,
+                    "memory_within_25MiB_windowed_20MiB_headless_of_floor": mem_ok}
 summary["benchmark_errors"] = errors
 
 def git(*a):
@@ -196,7 +272,9 @@ latest = {
                 "load_average_at_end": os.getloadavg()},
     "git": {"commit": git("rev-parse", "--short", "HEAD"), "dirty": bool(git("status", "--porcelain"))},
     "settings": {"startup_runs": runs, "benchmark_repetitions": reps, "window": WINDOW,
-                 "startup_command": "zestoria " + " ".join(startup_game_args) + " --seed 1 --data-dir <fresh tmp>",
+                 "startup_command": "zestoria " + " ".join(startup_game_args) +
+                                    " --seed 1 --data-dir <fresh tmp> --cache-dir <fresh tmp, or one filled before>",
+                 "before": before,
                  "floor_command": "zestoria_floor " + WINDOW,
                  "audio": "SDL dummy driver", "xvfb_screen": "1920x1080x24"},
     "summary": summary,
@@ -234,4 +312,5 @@ print("raw figures:", out)
 PY
 )
 
-xvfb-run -a -s "-screen 0 1920x1080x24" python3 -c "$measure" "$build" "$root" "$bench_json" "$runs" "$reps"
+xvfb-run -a -s "-screen 0 1920x1080x24" python3 -c "$measure" "$build" "$root" "$bench_json" "$runs" "$reps" \
+  "${ZESTORIA_BENCH_BEFORE:-}"

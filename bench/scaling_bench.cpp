@@ -9,10 +9,15 @@
 //   scale/calls/N      one frame in which N delayed calls fall due (then scheduled again)
 //   scale/press/N      a press and release over N buttons
 //   scale/remove/N     N objects with a pending call each removed, and the frame that frees them
+//   scale/quads/N      N small sprite quads drawn by the software renderer on a 256x256 picture
+//                      (what each quad costs the renderer besides its pixels)
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/backend/sdl_devices.h"
 #include "engine/engine.h"
 #include "tests/harness/harness.h"
 
@@ -120,6 +125,27 @@ void remove(benchmark::State& state) {
     perUnit(state);
 }
 
+void quads(benchmark::State& state) {
+    const int n = int(state.range(0));
+    std::unique_ptr<eng::Renderer> r = eng::makeSoftwareRenderer(256, 256);
+    if (!r) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    std::vector<eng::DrawCommand> list(size_t(n), eng::DrawCommand{eng::DrawCommand::Quad, {}, {}});
+    const char* sprites[] = {"ui/lock_ic", "ui/play_ic", "ui/page_dot", "ui/page_dot_on"};
+    for (int i = 0; i < n; ++i) {
+        eng::DrawQuad& q = list[size_t(i)].quad;
+        q.sprite = sprites[i % 4];
+        q.center = {float(i % 30) * 8 + 8, float(i / 30 % 30) * 8 + 8};
+        q.size = {6, 6};
+        q.color = eng::Color::white();
+    }
+    r->draw(list, eng::Color::black());  // rasterised once, here
+    for (auto _ : state) r->draw(list, eng::Color::black());
+    perUnit(state);
+}
+
 }  // namespace
 
 void registerScalingBenchmarks() {
@@ -127,7 +153,8 @@ void registerScalingBenchmarks() {
     using Fn = void (*)(benchmark::State&);
     const std::pair<const char*, Fn> all[] = {{"scale/drawlist", drawList}, {"scale/particles", particles},
                                               {"scale/frame", frame},       {"scale/calls", calls},
-                                              {"scale/press", press},       {"scale/remove", remove}};
+                                              {"scale/press", press},       {"scale/remove", remove},
+                                              {"scale/quads", quads}};
     for (auto [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)
             ->RangeMultiplier(4)

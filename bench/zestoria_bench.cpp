@@ -9,8 +9,11 @@
 //   load/warm/<scene>     the scene loaded again in the same run (the previous copy torn
 //                         down), then one frame without drawing.
 //   frame/update/<scene>  one idle frame (starts, physics, pointer, updates, delayed calls),
-//                         no drawing, after a second of frames to settle.
-//   frame/drawn/<scene>   the same frame, then its draw list built and drawn at 1920x1080.
+//                         no drawing, after a second of frames to settle (a scene that moves
+//                         on sooner by itself: its own frame, each time from a fresh load).
+//   frame/drawn/<scene>   the same frame, then its draw list built and drawn at 1920x1080;
+//                         counters rasterised_per_frame and uploads_per_frame (0: nothing is
+//                         rasterised or uploaded frame by frame).
 //   walkthroughs/all      every level's walkthrough from a fresh run, headless at 1/60 s a
 //                         frame: wall time of the whole set; counters frames and sim_seconds.
 //   walkthroughs/empty    baseline: as many frames of the empty scene, level by level.
@@ -24,6 +27,7 @@
 // nothing else (the long-lived objects are there, as in every scene).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +39,7 @@
 #include "core/control_games.h"
 #include "engine/components.h"
 #include "engine/backend/backend.h"
+#include "engine/backend/sdl2/sdl_renderer.h"
 #include "engine/platform.h"
 #include "levels/game.h"
 #include "levels/grid/solvers.h"
@@ -147,15 +152,22 @@ void loadWarm(benchmark::State& state, std::string scene) {
 
 void frameCost(benchmark::State& state, std::string scene, bool drawn) {
     Fresh f(scene);
+    // A scene that moves on by itself within the settling second (the start scene goes on
+    // to the menu at its first frame) is loaded again, so that the frame measured is its own.
     auto settle = [&] {
         f.load();
         for (int i = 0; i < kSettleFrames; ++i) {
             f.run.frames(1);
             if (drawn) f.draw();
+            if (!f.stillThere()) {
+                f.load();
+                break;
+            }
         }
     };
     settle();
     int reloads = 0;
+    const eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
     for (auto _ : state) {
         if (!f.stillThere()) {
             state.PauseTiming();
@@ -168,6 +180,12 @@ void frameCost(benchmark::State& state, std::string scene, bool drawn) {
     }
     state.counters["objects"] = double(f.run.engine().objectCount());
     state.counters["reloads"] = reloads;
+    // Per measured frame (settling included when a scene had to be loaded again): none once
+    // a scene has settled.
+    const eng::sdl::RasterCounters& now = eng::sdl::rasterCounters();
+    double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["rasterised_per_frame"] = double(now.rasterised - before.rasterised) / n;
+    state.counters["uploads_per_frame"] = double(now.uploads - before.uploads) / n;
 }
 
 int levelOfScene(int scene) {

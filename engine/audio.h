@@ -22,8 +22,8 @@ struct Clip {
 };
 using ClipPtr = std::shared_ptr<const Clip>;
 
-// What actually makes sound: SDL_mixer on desktop and phone, a recorder in tests,
-// silence when no device could be opened.
+// What actually makes sound: a small mixer over SDL's audio output on desktop and phone,
+// a recorder in tests, silence when no device could be opened.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;

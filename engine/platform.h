@@ -27,6 +27,14 @@ std::string prefPath();
 // Where prefPath() is, without making anything (for tools that only look).
 std::string prefPathUnmade();
 
+// The player's cache directory for things the game can make again (rasterised sprites):
+// XDG_CACHE_HOME (or ~/.cache) + "/Zestoria" on Linux, the app's cache folder on Android,
+// beside the pref path elsewhere. Nothing is made. Empty if none.
+std::string defaultCacheDir();
+// Where rasterised sprites are kept; empty (the default) keeps none. The program sets it.
+std::string cacheDir();
+void setCacheDir(const std::string& dir);
+
 // Candidate files for the text font and the colour emoji font, best first.
 std::vector<std::string> textFontSearchList();
 std::vector<std::string> emojiFontSearchList();
@@ -57,5 +65,36 @@ bool makeDirs(const std::string& dir);
 // libraries that print their own diagnostics there (the sound system on a machine without
 // a sound card), where the game says what matters in its own words.
 void withStderrSilenced(const std::function<void()>& fn);
+// A regular file read front to back in pieces, straight into the caller's buffers. Not ok
+// when it is absent, not a regular file, or not exactly expectedSize bytes long.
+class FileReader {
+public:
+    FileReader(const std::string& path, std::size_t expectedSize);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    bool ok() const { return mFd >= 0; }
+    // Fills into with the next n bytes; false (and not ok from then on) when it cannot.
+    bool read(void* into, std::size_t n);
+
+private:
+    int mFd = -1;
+};
+// A piece of a file to write.
+struct FilePart {
+    const void* data;
+    std::size_t size;
+};
+// Writes the parts as path, through a temporary file renamed over it (so a reader never
+// sees half a file), without waiting for the disk: for caches, whose readers check what
+// they read. Makes the directory if need be.
+bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts);
+
+// Removes the least recently changed files of dir until the rest hold at most maxBytes
+// (a cache's bound). Folders and links are left alone.
+void trimDir(const std::string& dir, std::size_t maxBytes);
+
+// Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
+void returnFreedMemory();
 
 }  // namespace eng::platform

@@ -112,7 +112,11 @@ Sound tone(const Voice& v, float hz, float seconds, float endHz) {
 }
 
 Sound play(const Voice& v, const std::vector<Note>& notes) {
-    Sound out;
+    // Made at its whole length at once: grown note by note, a long track (the music's) is
+    // copied each time it doubles.
+    size_t length = 0;
+    for (const Note& n : notes) length = std::max(length, samplesFor(n.at) + samplesFor(n.seconds + v.env.release));
+    Sound out(length, 0.f);
     Voice each = v;
     for (size_t i = 0; i < notes.size(); ++i) {
         each.seed = v.seed + uint32_t(i);
@@ -175,8 +179,13 @@ Sound fadedOut(Sound s, float seconds) {
 
 Sound foldLoop(Sound s, float loopSeconds) {
     Sound out(std::max<size_t>(1, samplesFor(loopSeconds)), 0.f);
-    for (size_t i = 0; i < s.size(); ++i) out[i % out.size()] += s[i];
+    foldInto(out, s);
     return out;
+}
+
+void foldInto(Sound& loop, const Sound& s) {
+    if (loop.empty()) return;
+    for (size_t i = 0; i < s.size(); ++i) loop[i % loop.size()] += s[i];
 }
 
 Sound crossfadeLoop(Sound s, float fadeSeconds) {

@@ -107,6 +107,9 @@ Sound fadedOut(Sound s, float seconds);
 // on past that (release tails, reverb-like decays) back onto the start, as it would sound
 // when the loop comes round again. Sequence the notes on a loopSeconds grid.
 Sound foldLoop(Sound s, float loopSeconds);
+// The same, added into a loop already made (loop.size() samples long): a long piece can be
+// folded track by track, so that only one of its tracks is held at a time.
+void foldInto(Sound& loop, const Sound& s);
 // For continuous noisy sounds (wind, rain, rumble): the last fadeSeconds are faded out over
 // the faded-in start (equal power), so the result is fadeSeconds shorter than `s`. Steady
 // tones loop best without it: give them a whole number of cycles in the loop (see hum()).

@@ -33,7 +33,6 @@ void HouseAds::initialize(const std::string&) {}
 // ---------------------------------------------------------------- banner
 
 void HouseAds::createBanner(const std::string&, BannerPosition) {
-    ensureBuilt();
     mBannerExists = true;
     mBannerWanted = true;  // a banner shows as soon as it has loaded, unless hidden
     mBanner = {};
@@ -54,12 +53,15 @@ void HouseAds::hideBanner() {
     refreshBanner();
 }
 
-void HouseAds::refreshBanner() { drawBanner(mBannerExists && mBannerWanted && mBanner.state == Load::Loaded); }
+void HouseAds::refreshBanner() {
+    bool shown = mBannerExists && mBannerWanted && mBanner.state == Load::Loaded;
+    if (shown) ensureBuilt();
+    drawBanner(shown);
+}
 
 // ---------------------------------------------------------------- interstitial
 
 void HouseAds::createInterstitial(const std::string&) {
-    ensureBuilt();
     mInterstitialExists = true;
     mInterstitial = {};
 }
@@ -70,6 +72,7 @@ void HouseAds::loadInterstitial() {
 }
 
 void HouseAds::showInterstitial() {
+    if (isInterstitialLoaded() && !mFullOpen && !mVideoOpen) ensureBuilt();
     if (!isInterstitialLoaded() || mFullOpen || mVideoOpen || !hasScreen(Screen::Full)) {
         eng::logLine("House ads: no interstitial ready to show");
         return;
@@ -90,11 +93,11 @@ void HouseAds::closeInterstitial() {
 // ---------------------------------------------------------------- rewarded video
 
 void HouseAds::loadRewarded(const std::string&) {
-    ensureBuilt();
     if (mRewarded.state != Load::Loading && mRewarded.state != Load::Loaded) startLoad(mRewarded);
 }
 
 void HouseAds::showRewarded() {
+    if (isRewardedLoaded() && !mVideoOpen && !mFullOpen) ensureBuilt();
     if (!isRewardedLoaded() || mVideoOpen || mFullOpen || !hasScreen(Screen::Video)) {
         eng::logLine("House ads: no rewarded video ready to show");
         return;
@@ -117,6 +120,9 @@ void HouseAds::closeRewarded() {
 // ---------------------------------------------------------------- each frame
 
 void HouseAds::update(float dt) {
+    // The screens are set up from the second frame on, once the first has been shown.
+    if (mUpdates < 2 && ++mUpdates == 2 && (mBannerExists || mInterstitialExists || mRewarded.state != Load::None))
+        ensureBuilt();
     if (tickLoad(mBanner, dt) && mBanner.state == Load::Failed) mBanner.left = tuning.bannerRetry;
     if (mBanner.state == Load::Failed && (mBanner.left -= dt) <= 0) startLoad(mBanner);
     refreshBanner();

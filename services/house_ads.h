@@ -81,6 +81,8 @@ private:
     };
     enum class Event { Rewarded, Closed, FailedToLoad };
 
+    // Builds the screens, at the second frame after an ad was asked for or when one is to be
+    // shown before that: none of their set-up is paid for before the game's first frame.
     void ensureBuilt();
     void startLoad(Load& l);
     bool tickLoad(Load& l, float dt);  // true when it ended this frame
@@ -88,6 +90,7 @@ private:
     void tickScreens(float dt);  // countdowns
     void deliver();
 
+    int mUpdates = 0;  // frames seen, up to 2
     bool mBannerExists = false, mBannerWanted = false;
     Load mBanner;
     bool mInterstitialExists = false;

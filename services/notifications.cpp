@@ -124,8 +124,21 @@ FileNotificationService::Contents FileNotificationService::parse(const std::stri
     return c;
 }
 
+void FileNotificationService::beginChanges() { ++mChanging; }
+
+void FileNotificationService::endChanges() {
+    if (mChanging == 0 || --mChanging > 0 || !mUnsaved) return;
+    mUnsaved = false;
+    save();
+}
+
 void FileNotificationService::save() {
     if (mPath.empty() || mToldUnwritable) return;
+    if (mChanging > 0) {
+        mUnsaved = true;
+        return;
+    }
+    ++mWrites;
     if (eng::platform::writeFileAtomic(mPath, format(mContents))) return;
     mToldUnwritable = true;
     eng::logLine("notifications: cannot write " + mPath + "; reminders are kept in memory only");
@@ -205,8 +218,11 @@ void NotificationsManager::awake() {
 }
 
 void NotificationsManager::start() {
+    notify::NotificationService* s = notify::service();
+    if (s) s->beginChanges();  // one write of the reminders' file for the whole launch
     CreatNotifyChannel();
     ShowNotifications();
+    if (s) s->endChanges();
 }
 
 void NotificationsManager::CreatNotifyChannel() {

@@ -50,6 +50,10 @@ public:
     virtual void registerChannel(const Channel& channel) = 0;
     // Schedules one notification for delivery at its fire time.
     virtual void send(const Notification& n, const std::string& channelId) = 0;
+    // The calls between these two make one change: a service that stores them may store
+    // them once, at the end.
+    virtual void beginChanges() {}
+    virtual void endChanges() {}
 };
 
 // Records every call in order: "cancelAllScheduled", "cancelAllDisplayed",
@@ -73,7 +77,8 @@ public:
 };
 
 // The desktop's service: the channels and the reminders live in dir/notifications.txt,
-// read when the service is made and rewritten atomically by every operation. A reminder
+// read when the service is made and rewritten atomically by every operation (or once for
+// the operations between beginChanges and endChanges). A reminder
 // whose fire time has passed (by notify::now()) counts as delivered and on display until
 // cancelAllDisplayed. A send on a channel that is not registered is dropped, as on the
 // phone. A damaged line of the file (a fire time outside 1970 to 2200 included) counts as
@@ -108,6 +113,10 @@ public:
 
     const std::string& path() const { return mPath; }  // empty when memory only
     const Contents& read() const { return mContents; }
+    // Between these, operations change the contents only; the end writes the file once.
+    void beginChanges() override;
+    void endChanges() override;
+    int writes() const { return mWrites; }  // files written so far
 
     // The file's text for contents, and back (damaged lines left out).
     static std::string format(const Contents& c);
@@ -121,6 +130,9 @@ private:
     std::string mPath;
     Contents mContents;
     bool mToldUnwritable = false;
+    int mChanging = 0;      // nesting of beginChanges
+    bool mUnsaved = false;  // changed while changing
+    int mWrites = 0;
 };
 
 // The local clock every fire time is counted from; tests replace it (an empty function

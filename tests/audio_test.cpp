@@ -1,5 +1,5 @@
 // Audio: the game's synthesised clips, the synthesis kit's loops and recipes, the recording
-// device's audible/muted bookkeeping (through real AudioSources), and the SDL_mixer device.
+// device's audible/muted bookkeeping (through real AudioSources), and the mixer over SDL's audio output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -270,10 +270,12 @@ TEST(MixerAudio, PlaysOnTopMutesAndStopsOnTheDummyDriver) {
     std::unique_ptr<AudioDevice> device = openMixerAudio();
     ASSERT_TRUE(device);
     auto& mixer = dynamic_cast<MixerAudioDevice&>(*device);
+    EXPECT_FALSE(mixer.opened());
     // Long enough to still play when the checks run, even under sanitizers.
     ClipPtr longTone = synth::toClip(synth::tone({}, 440, 8), "tone");
 
     mixer.play(1, longTone, false);
+    ASSERT_TRUE(mixer.opened());
     mixer.play(1, longTone, false);
     EXPECT_EQ(mixer.playing(1), 2) << "a one-shot plays on top of what plays";
     EXPECT_EQ(mixer.audible(1), 2);
@@ -303,12 +305,19 @@ TEST(MixerAudio, PlaysOnTopMutesAndStopsOnTheDummyDriver) {
     EXPECT_EQ(mixer.playing(2), 1);
 }
 
-TEST(MixerAudio, NoDeviceMeansNullAndOneLogLine) {
+TEST(MixerAudio, OpensAtTheFirstClipAndWithoutAnOutputPlaysNothingAfterOneLogLine) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
-        EXPECT_EQ(openMixerAudio(), nullptr);
+        std::unique_ptr<AudioDevice> device = openMixerAudio();
+        auto& mixer = dynamic_cast<MixerAudioDevice&>(*device);
+        EXPECT_FALSE(mixer.opened()) << "nothing is opened before there is something to play";
+        ClipPtr tone = synth::toClip(synth::tone({}, 440, 1), "tone");
+        mixer.play(1, tone, false);
+        mixer.play(1, tone, true);
+        EXPECT_FALSE(mixer.opened());
+        EXPECT_EQ(mixer.playing(1), 0);
     }
     setLogSink({});
     EXPECT_EQ(lines, std::vector<std::string>{"No audio device; the game plays silently."});

@@ -87,7 +87,9 @@ TEST_F(NotificationsTest, TheSchedulerIsOneObjectThatOutlivesSceneLoads) {
 TEST_F(NotificationsTest, TwoLaunchesAnHourApartLeaveEightCountedFromTheSecond) {
     launch(dir, kMonday);
     EXPECT_EQ(fireTimes(dir), eightFrom(kMonday));
-    launch(dir, kMonday + hours(1));
+    notify::FileNotificationService second(dir);
+    launch(dir, kMonday + hours(1), &second);
+    EXPECT_EQ(second.writes(), 1) << "a launch writes the file once, not once per operation";
     EXPECT_EQ(fireTimes(dir), eightFrom(kMonday + hours(1)));
     EXPECT_EQ(notify::FileNotificationService(dir).read().channels.size(), 1u);
 }

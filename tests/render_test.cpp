@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -433,3 +434,109 @@ TEST(HeadlessPictures, AreDrawnOnlyWhenAskedAndAreBitIdentical) {
 }
 
 }  // namespace
+
+// Rasters kept on disk between runs: a second run reads what the first made, a changed
+// picture is made afresh, and a damaged or foreign file is never shown, but made again.
+TEST_F(RenderTest, RastersKeptOnDiskAreUsedOnlyWhenTheyMatchTheirPicture) {
+    const std::string cache = harness::makeTempDir() + "/sprites";
+    eng::platform::setCacheDir(cache);
+    auto svg = [](const char* fill) {
+        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                           "<rect width=\"30\" height=\"20\" fill=\"") + fill + "\"/></svg>";
+    };
+    struct Run {
+        Px centre;
+        uint64_t rasterised, fromDisk;
+    };
+    // One launch: a fresh asset folder (so the sprite is read again) holding the picture.
+    auto launch = [&](const std::string& picture) {
+        TempAssets assets;
+        assets.write("ui/card.svg", picture);
+        eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
+        Picture p = render({quad("ui/card", {100, 100}, {120, 80})});
+        const eng::sdl::RasterCounters& now = eng::sdl::rasterCounters();
+        return Run{p.at(100, 100), now.rasterised - before.rasterised, now.fromDisk - before.fromDisk};
+    };
+    auto cacheFile = [&] {
+        auto names = eng::platform::listDir(cache);
+        std::erase_if(names, [](const std::string& n) { return n.find(".tmp") != std::string::npos; });
+        return names.size() == 1 ? cache + "/" + names[0] : std::string();
+    };
+    const Px kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+    Run first = launch(svg("#ff0000"));
+    EXPECT_EQ(first.centre, kRed);
+    EXPECT_EQ(first.rasterised, 1u);
+    const std::string file = cacheFile();
+    ASSERT_FALSE(file.empty());
+    Run second = launch(svg("#ff0000"));
+    EXPECT_EQ(second.centre, kRed);
+    EXPECT_EQ(second.rasterised, 0u) << "the second run reads the raster back";
+    EXPECT_EQ(second.fromDisk, 1u);
+
+    Run changed = launch(svg("#0000ff"));
+    EXPECT_EQ(changed.centre, kBlue) << "a changed picture, not the kept one";
+    EXPECT_EQ(changed.rasterised, 1u);
+
+    const std::string good = *eng::platform::readDataFile(file);
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"a pixel changed", good.substr(0, good.size() / 2) + char(good[good.size() / 2] ^ 0x40) +
+                                good.substr(good.size() / 2 + 1)},
+        {"cut short", good.substr(0, good.size() - 7)},
+        {"one byte more", good + "x"},
+        {"someone else's file", std::string(good.size(), 'z')},
+        {"empty", ""},
+    };
+    for (const auto& [what, bytes] : damages) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        Run damaged = launch(svg("#ff0000"));
+        EXPECT_EQ(damaged.centre, kRed) << what;
+        EXPECT_EQ(damaged.rasterised, 1u) << what << ": made again";
+        Run after = launch(svg("#ff0000"));
+        EXPECT_EQ(after.fromDisk, 1u) << what << ": and written over with a good one";
+    }
+    eng::platform::setCacheDir("");
+    harness::removeTree(cache.substr(0, cache.size() - 8));
+}
+
+// Frame after frame at one size, a sprite is rasterised once; a size that creeps by a pixel
+// (an animation) reuses the raster it has, and a size well off gets one of its own. An
+// emoji is drawn from its one raster.
+TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
+    TempAssets assets;
+    assets.write("ui/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#fff\"/></svg>");
+    auto rasterised = [&](std::vector<float> sides) {
+        uint64_t before = eng::sdl::rasterCounters().rasterised;
+        for (float side : sides) render({quad("ui/dot", {100, 100}, {side, side})});
+        return eng::sdl::rasterCounters().rasterised - before;
+    };
+    EXPECT_EQ(rasterised({40, 40, 40}), 1u);
+    EXPECT_EQ(rasterised({110, 110, 110}), 1u);
+    EXPECT_EQ(rasterised({180, 181, 180.4f, 40, 110}), 1u);
+    EXPECT_EQ(rasterised({120}), 1u);
+
+    // An emoji has one raster, the font's strike, whatever size it is drawn at.
+    uint64_t uploads = eng::sdl::rasterCounters().uploads;
+    for (float side : {40.f, 90.f, 300.f, 40.f}) render({quad("emoji:🚗", {100, 100}, {side, side})});
+    EXPECT_EQ(eng::sdl::rasterCounters().uploads - uploads, 1u);
+}
+
+// The cache's bound: the least recently changed files go first; folders stay.
+TEST(CacheDir, TrimmingRemovesTheOldestFilesUntilTheRestFit) {
+    const std::string dir = harness::makeTempDir();
+    auto file = [&](const std::string& name, size_t bytes, int ageSeconds) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << std::string(bytes, 'x');
+        std::filesystem::last_write_time(dir + "/" + name,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    file("old", 100, 300);
+    file("older", 100, 400);
+    file("new", 100, 10);
+    std::filesystem::create_directory(dir + "/folder");
+    eng::platform::trimDir(dir, 250);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder", "new", "old"}));
+    eng::platform::trimDir(dir, 0);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder"}));
+    harness::removeTree(dir);
+}

@@ -3,7 +3,7 @@
 # Sourced by ./play (the game's own packages) and ./test (those and the test tools).
 zestoria_game_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev libbox2d-dev
   fonts-dejavu-core fonts-noto-color-emoji
 )
 # What only the tests, the benchmarks and the real-window checks need.

@@ -30,7 +30,30 @@ void ControlAudio::awake() {
     gameObject().surviveSceneLoads();
 }
 
+void ControlAudio::startMaking() {
+    if (mEffects.valid()) return;
+    mEffects = sounds::effectsLater();  // mClip is filled once they are made
+    mMusicLater = [later = sounds::musicLater()]() -> eng::ClipPtr {
+        if (!later.valid() || later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        return later.get();
+    };
+}
+
+bool ControlAudio::effectsReady(bool wait) {
+    if (!mClip.empty()) return true;
+    if (wait) startMaking();
+    if (!mEffects.valid()) return false;
+    if (!wait && mEffects.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const sounds::Effects& e = mEffects.get();
+    mClip.assign(e.begin(), e.end());
+    return true;
+}
+
 void ControlAudio::update() {
+    // The sounds are made from the second frame on: the first is shown without sharing the
+    // processor with them.
+    if (mFramesSeen < 2 && ++mFramesSeen == 2) startMaking();
+    effectsReady(false);
     if (!mMusicLater) return;
     eng::ClipPtr music = mMusicLater();
     if (!music) return;
@@ -63,7 +86,7 @@ void ControlAudio::btnSound() {
 }
 
 void ControlAudio::play(size_t index) {
-    if (inSound != 1 || index >= mClip.size()) return;
+    if (inSound != 1 || !effectsReady(true) || index >= mClip.size()) return;
     audioSound->playOneShot(mClip[index]);
 }
 
@@ -79,11 +102,6 @@ eng::GameObject& ControlAudio::create(eng::Engine& e) {
     auto* player = o.add<ControlAudio>();
     player->audioMusic = music;
     player->audioSound = sound;
-    player->mClip = {sounds::click(), sounds::number(), sounds::coins(), sounds::pass()};
-    player->mMusicLater = [later = sounds::musicLater()]() -> eng::ClipPtr {
-        if (!later.valid() || later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
-        return later.get();
-    };
     return o;
 }
 

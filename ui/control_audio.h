@@ -6,10 +6,12 @@
 // clips. Both play only while the sound switch is on.
 #pragma once
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "core/control_data.h"
 #include "engine/engine.h"
+#include "ui/game_sounds.h"
 
 // The switches inMusic and inSound (1 on, 0 off) come from AudioSwitches.
 class ControlAudio : public eng::Component, public AudioSwitches {
@@ -20,10 +22,11 @@ public:
     // Authored.
     eng::AudioSource* audioMusic = nullptr;
     eng::AudioSource* audioSound = nullptr;
-    std::vector<eng::ClipPtr> mClip;  // 0 click, 1 number, 2 coins, 3 pass
+    std::vector<eng::ClipPtr> mClip;  // 0 click, 1 number, 2 coins, 3 pass (once made)
 
     void awake() override;
-    // Starts the music once it has been made (it is made on a worker thread at launch).
+    // From the second frame on: has the effects and the music made on worker threads, takes
+    // the effects and starts the music once they are ready.
     void update() override;
 
     void btnMusic();
@@ -38,6 +41,13 @@ public:
 
 private:
     void play(size_t index);
+    // Starts making the effects and the music, once.
+    void startMaking();
+    // Fills mClip from mEffects when they are made (or, with wait, once they are, starting
+    // them if need be).
+    bool effectsReady(bool wait);
+    int mFramesSeen = 0;  // up to 2
+    std::shared_future<sounds::Effects> mEffects;
     std::function<eng::ClipPtr()> mMusicLater;  // the music once made, null until then
 };
 

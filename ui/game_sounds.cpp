@@ -1,5 +1,8 @@
 #include "ui/game_sounds.h"
 
+#include <thread>
+
+#include "engine/platform.h"
 #include "engine/synth.h"
 
 namespace sounds {
@@ -96,21 +99,54 @@ eng::ClipPtr buildMusic() {
     Voice mallet{.wave = Wave::Sine, .env = {.attack = 0.004f, .decay = 0.5f, .release = 0.15f}, .gain = 0.22f};
     Voice melodyVoice{.wave = Wave::Triangle, .env = {.attack = 0.03f, .decay = 0.6f, .sustain = 0.6f, .release = 0.25f}, .gain = 0.36f};
 
-    Sound s = play(bassVoice, bass);
-    mixAt(s, lowPass(play(padVoice, pad), 1500), 0);
-    mixAt(s, play(mallet, broken), 0);
-    mixAt(s, lowPass(lowPass(play(melodyVoice, melody), 3000), 3000), 0);
-    return toClip(foldLoop(s, kLoop), "music", 0.35f);
+    // Each track folded into the loop as soon as it is made: one track held at a time (the
+    // first frame is drawn while this runs, and every MiB held here adds to its peak).
+    Sound loop = foldLoop(play(bassVoice, bass), kLoop);
+    foldInto(loop, lowPass(play(padVoice, pad), 1500));
+    foldInto(loop, play(mallet, broken));
+    foldInto(loop, lowPass(lowPass(play(melodyVoice, melody), 3000), 3000));
+    return toClip(loop, "music", 0.35f);
+}
+
+// Runs make on a thread of its own. Unlike std::async's, nothing waits for that thread:
+// a game quitting before the sound is made does not wait for it (the thread uses nothing
+// that exit takes down).
+template <class Make>
+auto onWorker(Make make) {
+    using Result = decltype(make());
+    std::promise<Result> promise;
+    std::shared_future<Result> later = promise.get_future().share();
+    std::thread([make = std::move(make), promise = std::move(promise)]() mutable {
+        try {
+            promise.set_value(make());
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }).detach();
+    return later;
 }
 
 }  // namespace
 
-eng::ClipPtr click() { static const eng::ClipPtr c = buildClick(); return c; }
-eng::ClipPtr number() { static const eng::ClipPtr c = buildNumber(); return c; }
-eng::ClipPtr coins() { static const eng::ClipPtr c = buildCoins(); return c; }
-eng::ClipPtr pass() { static const eng::ClipPtr c = buildPass(); return c; }
+std::shared_future<Effects> effectsLater() {
+    static const std::shared_future<Effects> later =
+        onWorker([] { return Effects{buildClick(), buildNumber(), buildCoins(), buildPass()}; });
+    return later;
+}
+
+eng::ClipPtr click() { return effectsLater().get()[0]; }
+eng::ClipPtr number() { return effectsLater().get()[1]; }
+eng::ClipPtr coins() { return effectsLater().get()[2]; }
+eng::ClipPtr pass() { return effectsLater().get()[3]; }
+
 std::shared_future<eng::ClipPtr> musicLater() {
-    static const std::shared_future<eng::ClipPtr> later = std::async(std::launch::async, buildMusic).share();
+    static const std::shared_future<eng::ClipPtr> later = onWorker([] {
+        eng::ClipPtr clip = buildMusic();
+        // The working buffers (a few MiB of float tracks) were freed on this thread, whose
+        // allocator arena would otherwise keep them resident.
+        eng::platform::returnFreedMemory();
+        return clip;
+    });
     return later;
 }
 

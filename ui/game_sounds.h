@@ -2,11 +2,17 @@
 // run (each call after the first returns the same clip). The global audio player holds
 // them in its clip list: 0 click, 1 number, 2 coins, 3 pass.
 #pragma once
+#include <array>
 #include <future>
 
 #include "engine/audio.h"
 
 namespace sounds {
+
+// The four effects, in that order, made on a worker thread from the first call on (about
+// 7 ms of synthesis the first frame need not wait for).
+using Effects = std::array<eng::ClipPtr, 4>;
+std::shared_future<Effects> effectsLater();
 
 eng::ClipPtr click();   // "click": soft tap of a button, about 45 ms
 eng::ClipPtr number();  // "number": two quick rising tones, about 0.15 s

@@ -41,7 +41,7 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options);
 struct HeadlessOptions {
     int width = 1920, height = 1080;
     float frameSeconds = 1.f / 60.f;
-    bool audioDevice = false;   // true: open SDL_mixer on SDL's dummy audio driver
+    bool audioDevice = false;   // true: the sound device, on SDL's dummy audio driver
 };
 class HeadlessBackend : public Backend {
 public:

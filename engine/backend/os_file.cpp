@@ -1,18 +1,23 @@
 // The one place that talks to the OS file layer directly (POSIX: Linux desktop and
 // Android's bionic alike): files in the player's data directory, the check that an asset
-// path names a plain file before SDL opens it, and the standard error of libraries that
-// print there.
+// path names a plain file before SDL opens it, the standard error of libraries that print
+// there, and the allocator's freed memory handed back.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -39,7 +44,7 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -204,6 +209,81 @@ void withStderrSilenced(const std::function<void()>& fn) {
         ::dup2(saved, STDERR_FILENO);
     }
     if (saved >= 0) ::close(saved);
+}
+
+FileReader::FileReader(const std::string& path, std::size_t expectedSize) {
+    mFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (mFd < 0) return;
+    struct stat st;
+    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != expectedSize) {
+        ::close(mFd);
+        mFd = -1;
+    }
+}
+
+FileReader::~FileReader() {
+    if (mFd >= 0) ::close(mFd);
+}
+
+bool FileReader::read(void* into, std::size_t n) {
+    auto* at = static_cast<char*>(into);
+    while (mFd >= 0 && n > 0) {
+        ssize_t got = ::read(mFd, at, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ::close(mFd);
+            mFd = -1;
+            break;
+        }
+        at += got, n -= std::size_t(got);
+    }
+    return mFd >= 0;
+}
+
+bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts) {
+    if (!makeDirs(parentOf(path))) return false;
+    const std::string tmp = tempNameFor(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const FilePart& p : parts) ok = ok && writeAll(fd, std::string_view(static_cast<const char*>(p.data), p.size));
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+void trimDir(const std::string& dir, std::size_t maxBytes) {
+    struct File {
+        std::string path;
+        std::size_t bytes;
+        struct timespec changed;
+    };
+    std::vector<File> files;
+    std::size_t total = 0;
+    for (const std::string& name : listDir(dir)) {
+        struct stat st;
+        std::string path = dir + "/" + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        files.push_back({path, std::size_t(st.st_size), st.st_mtim});
+        total += std::size_t(st.st_size);
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec < b.changed.tv_sec
+                                                    : a.changed.tv_nsec < b.changed.tv_nsec;
+    });
+    for (const File& f : files) {
+        if (total <= maxBytes) break;
+        if (::unlink(f.path.c_str()) == 0) total -= f.bytes;
+    }
+}
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);  // bionic returns freed pages by itself
+#endif
 }
 
 }  // namespace eng::platform

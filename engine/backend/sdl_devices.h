@@ -1,5 +1,5 @@
 // The devices both backends are made of, built over SDL in engine/backend/sdl2/: the
-// SDL_mixer sound device and SDL's software renderer. The headless backend reaches SDL only
+// sound device and SDL's software renderer. The headless backend reaches SDL only
 // through this header, which pulls in no SDL header itself.
 #pragma once
 #include <memory>
@@ -9,11 +9,10 @@
 
 namespace eng {
 
-// Opens SDL's audio output (starting SDL's audio subsystem as needed) at 44100 Hz, 16-bit
-// stereo, on the driver SDL picks (the SDL_AUDIODRIVER environment variable chooses one;
-// tests use "dummy"). When no device can be opened it logs "No audio device; the game plays
-// silently." and returns nullptr: the caller then plays through a SilentAudioDevice.
-// At most one mixer device may be open at a time (SDL_mixer's output is process-wide).
+// The sound device over SDL's audio output (engine/backend/sdl2/audio_mixer.h): mono 16-bit
+// at 44100 Hz on the driver SDL picks (the SDL_AUDIODRIVER environment variable chooses one;
+// tests use "dummy"), opened at the first clip played. When no output can be opened then,
+// it logs "No audio device; the game plays silently." once and plays nothing.
 std::unique_ptr<AudioDevice> openMixerAudio();
 // The same on SDL's dummy audio driver, whatever SDL_AUDIODRIVER says: sound that is mixed
 // but goes to no sound card.

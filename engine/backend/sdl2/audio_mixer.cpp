@@ -1,9 +1,10 @@
 #include "engine/backend/sdl2/audio_mixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -12,52 +13,95 @@ namespace eng {
 
 namespace {
 
-// Our clips as an in-memory WAV file, which SDL_mixer converts to the device's format.
-std::string wavOf(const Clip& clip) {
-    std::string w;
-    auto put = [&w](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) w.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    const uint32_t dataBytes = uint32_t(clip.samples.size() * 2);
-    w += "RIFF";
-    put(36 + dataBytes, 4);
-    w += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);                         // PCM
-    put(1, 2);                         // mono
-    put(Clip::kSampleRate, 4);
-    put(Clip::kSampleRate * 2, 4);     // bytes per second
-    put(2, 2);                         // bytes per frame
-    put(16, 2);                        // bits per sample
-    w += "data";
-    put(dataBytes, 4);
-    for (int16_t s : clip.samples) put(uint16_t(s), 2);
-    return w;
-}
+constexpr int kBufferFrames = 512;  // about 12 ms at 44100 Hz
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> openMixerAudio() {
-    // SDL counts subsystem starts; the device's destructor undoes this one. The sound
-    // system prints its own errors while it looks for a device (a dozen lines on a machine
-    // without a sound card); the player gets our one line instead.
-    bool opened = false;
-    platform::withStderrSilenced([&] {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
-        }
-        opened = true;
-    });
-    if (!opened) {
-        logLine("No audio device; the game plays silently.");
-        return nullptr;
+// Everything the audio thread reads. The main thread changes voices only with the device
+// locked (or before it is opened); the audio thread only advances and ends them.
+struct MixerAudioDevice::Output {
+    struct Voice {
+        ClipPtr clip;          // null: free
+        size_t at = 0;         // next sample
+        int source = 0;
+        bool loop = false;
+        bool heard = true;     // mixed at full volume, else silently
+        bool startedMuted = false;
+        bool done = false;     // a one-shot that reached its end
+    };
+    SDL_AudioDeviceID id = 0;
+    bool tried = false;        // the first play tried to open it
+    std::vector<Voice> voices = std::vector<Voice>(kChannels);
+
+    ~Output() {
+        if (id) SDL_CloseAudioDevice(id);
     }
-    Mix_AllocateChannels(MixerAudioDevice::kChannels);
-    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
-    device->mChannels.resize(MixerAudioDevice::kChannels);
-    return device;
+
+    // SDL's audio subsystem is started once for the program and never stopped, so that a
+    // closer thread never races a start on the main thread.
+    static bool audioStarted() {
+        static bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        return ok;
+    }
+
+    bool open() {
+        if (tried) return id != 0;
+        tried = true;
+        // The sound system prints its own errors while it looks for a device (a dozen lines
+        // on a machine without a sound card); the player gets our one line instead.
+        platform::withStderrSilenced([&] {
+            if (!audioStarted()) return;
+            SDL_AudioSpec want{}, got{};
+            want.freq = Clip::kSampleRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = kBufferFrames;
+            want.callback = &Output::mix;
+            want.userdata = this;
+            id = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);  // SDL converts to the card's format
+        });
+        if (id) {
+            SDL_PauseAudioDevice(id, 0);
+            return true;
+        }
+        logLine("No audio device; the game plays silently.");
+        return false;
+    }
+
+    void lock() { if (id) SDL_LockAudioDevice(id); }
+    void unlock() { if (id) SDL_UnlockAudioDevice(id); }
+
+    static void mix(void* self, Uint8* stream, int bytes) {
+        auto& out = *static_cast<Output*>(self);
+        auto* dst = reinterpret_cast<int16_t*>(stream);
+        const size_t n = size_t(bytes) / 2;
+        std::fill(dst, dst + n, int16_t(0));
+        for (Voice& v : out.voices) {
+            if (!v.clip || v.done) continue;
+            const std::vector<int16_t>& s = v.clip->samples;
+            for (size_t i = 0; i < n; ++i) {
+                if (v.at >= s.size()) {
+                    if (!v.loop) {
+                        v.done = true;
+                        break;
+                    }
+                    v.at = 0;
+                }
+                int16_t x = s[v.at++];
+                if (v.heard) dst[i] = int16_t(std::clamp(int(dst[i]) + int(x), -32768, 32767));
+            }
+        }
+    }
+
+    int count(int source, bool heardOnly) const {
+        int k = 0;
+        for (const Voice& v : voices) k += v.clip && !v.done && v.source == source && (!heardOnly || v.heard);
+        return k;
+    }
+};
+
+std::unique_ptr<AudioDevice> openMixerAudio() {
+    return std::unique_ptr<AudioDevice>(new MixerAudioDevice());
 }
 
 std::unique_ptr<AudioDevice> openDummyMixerAudio() {
@@ -65,95 +109,69 @@ std::unique_ptr<AudioDevice> openDummyMixerAudio() {
     return openMixerAudio();
 }
 
+MixerAudioDevice::MixerAudioDevice() : mOut(std::make_shared<Output>()) {}
+
 MixerAudioDevice::~MixerAudioDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, converted] : mChunks) Mix_FreeChunk(converted.chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-Mix_Chunk* MixerAudioDevice::chunkFor(const ClipPtr& clip) {
-    auto it = mChunks.find(clip.get());
-    if (it != mChunks.end()) return it->second.chunk;
-    const std::string wav = wavOf(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (!chunk) {
-        logLine("Sound \"" + clip->name + "\" could not be converted: " + SDL_GetError());
-        return nullptr;
-    }
-    mChunks[clip.get()] = {clip, chunk};
-    return chunk;
-}
-
-int MixerAudioDevice::freeChannel() {
-    int ch = Mix_GroupAvailable(-1);
-    if (ch < 0) {
-        ch = Mix_AllocateChannels(-1);
-        Mix_AllocateChannels(ch * 2);
-    }
-    if (int(mChannels.size()) < Mix_AllocateChannels(-1)) mChannels.resize(Mix_AllocateChannels(-1));
-    return ch;
-}
-
-int MixerAudioDevice::volumeOf(const Channel& c) const {
-    bool heard = !isMuted(c.source) && (c.loop || !c.startedMuted);
-    return heard ? MIX_MAX_VOLUME : 0;
+    if (!mOut->id) return;
+    // SDL's close waits for its audio thread to finish a buffer; a quitting game need not.
+    SDL_PauseAudioDevice(mOut->id, 1);
+    std::thread([out = std::move(mOut)]() mutable { out.reset(); }).detach();
 }
 
 void MixerAudioDevice::play(int sourceId, const ClipPtr& clip, bool loop) {
-    if (!clip || clip->samples.empty()) return;
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return;
-    const int ch = freeChannel();
-    Channel& c = mChannels[ch];
-    c = {sourceId, loop, isMuted(sourceId)};
-    Mix_Volume(ch, volumeOf(c));  // before it starts, so a muted clip is never heard
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) c = {};
+    if (!clip || clip->samples.empty() || !mOut->open()) return;
+    Output& o = *mOut;
+    o.lock();
+    auto it = std::find_if(o.voices.begin(), o.voices.end(), [](const Output::Voice& v) { return !v.clip || v.done; });
+    if (it == o.voices.end()) it = o.voices.insert(o.voices.end(), o.voices.size(), {}) ;  // all busy: twice as many
+    bool muted = isMuted(sourceId);
+    *it = {clip, 0, sourceId, loop, !muted, muted, false};
+    o.unlock();
 }
 
 void MixerAudioDevice::stop(int sourceId) {
-    for (size_t ch = 0; ch < mChannels.size(); ++ch) {
-        if (mChannels[ch].source != sourceId) continue;
-        Mix_HaltChannel(int(ch));
-        mChannels[ch] = {};
-    }
+    Output& o = *mOut;
+    o.lock();
+    for (auto& v : o.voices)
+        if (v.source == sourceId) v.done = true;
+    o.unlock();
 }
 
 void MixerAudioDevice::setMuted(int sourceId, bool muted) {
     if (muted) mMuted.insert(sourceId);
     else mMuted.erase(sourceId);
-    for (size_t ch = 0; ch < mChannels.size(); ++ch)
-        if (mChannels[ch].source == sourceId && Mix_Playing(int(ch))) Mix_Volume(int(ch), volumeOf(mChannels[ch]));
+    Output& o = *mOut;
+    o.lock();
+    for (auto& v : o.voices)
+        if (v.source == sourceId) v.heard = !muted && (v.loop || !v.startedMuted);
+    o.unlock();
 }
 
 void MixerAudioDevice::update() {
-    for (auto it = mChunks.begin(); it != mChunks.end();) {
-        bool inUse = it->second.clip.use_count() > 1;
-        for (size_t ch = 0; ch < mChannels.size() && !inUse; ++ch)
-            inUse = Mix_Playing(int(ch)) && Mix_GetChunk(int(ch)) == it->second.chunk;
-        if (inUse) {
-            ++it;
-            continue;
-        }
-        Mix_FreeChunk(it->second.chunk);
-        it = mChunks.erase(it);
-    }
+    Output& o = *mOut;
+    std::vector<ClipPtr> finished;  // let go of outside the lock
+    o.lock();
+    for (auto& v : o.voices)
+        if (v.done && v.clip) finished.push_back(std::move(v.clip));
+    o.unlock();
 }
 
 int MixerAudioDevice::playing(int sourceId) const {
-    int n = 0;
-    for (size_t ch = 0; ch < mChannels.size(); ++ch)
-        n += mChannels[ch].source == sourceId && Mix_Playing(int(ch));
+    mOut->lock();
+    int n = mOut->count(sourceId, false);
+    mOut->unlock();
     return n;
 }
 
 int MixerAudioDevice::audible(int sourceId) const {
-    int n = 0;
-    for (size_t ch = 0; ch < mChannels.size(); ++ch)
-        n += mChannels[ch].source == sourceId && Mix_Playing(int(ch)) && Mix_Volume(int(ch), -1) > 0;
+    mOut->lock();
+    int n = mOut->count(sourceId, true);
+    mOut->unlock();
     return n;
 }
 
-int MixerAudioDevice::channelCount() const { return Mix_AllocateChannels(-1); }
+int MixerAudioDevice::channelCount() const { return int(mOut->voices.size()); }
+
+bool MixerAudioDevice::opened() const { return mOut->id != 0; }
 
 }  // namespace eng

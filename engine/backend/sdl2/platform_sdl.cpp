@@ -104,6 +104,42 @@ std::string prefPathUnmade() {
 #endif
 }
 
+std::string defaultCacheDir() {
+#if defined(__ANDROID__)
+    // The app's files folder is <app>/files; its cache folder, which the system may clear,
+    // is <app>/cache.
+    const char* files = SDL_AndroidGetInternalStoragePath();
+    if (!files || !*files) return "";
+    std::string dir = files;
+    auto slash = dir.rfind('/');
+    return slash == std::string::npos ? "" : dir.substr(0, slash) + "/cache/sprites";
+#elif defined(__linux__)
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/" + kPrefApp + "/sprites";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/" + kPrefApp + "/sprites";
+    return "";
+#else
+    std::string pref = prefPath();
+    return pref.empty() ? "" : pref + "cache/sprites";
+#endif
+}
+
+namespace {
+std::string& cacheDirSetting() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+std::string cacheDir() {
+    std::lock_guard lock(rootMutex());
+    return cacheDirSetting();
+}
+
+void setCacheDir(const std::string& dir) {
+    std::lock_guard lock(rootMutex());
+    cacheDirSetting() = dir;
+}
+
 std::vector<std::string> textFontSearchList() {
 #if defined(__ANDROID__)
     return {"/system/fonts/Roboto-Regular.ttf", "/system/fonts/NotoSans-Regular.ttf",

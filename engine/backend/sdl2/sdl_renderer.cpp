@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <bit>
@@ -64,14 +65,16 @@ private:
     std::unordered_map<std::string, std::list<Item>::iterator> mIndex;
 };
 
-// Raster size for a drawn size: exact up to 64 px, then steps of 1/64 to 1/128 of the size.
+// Raster side for a drawn size: exactly the pixels it covers.
 int rasterSide(float px, int maxSide) {
-    long n = std::lround(px);
-    n = std::clamp(n, 1L, long(maxSide));
-    if (n <= 64) return int(n);
-    unsigned step = 1u << (std::bit_width(unsigned(n)) - 7);
-    return int(std::min<long>((n + step / 2) / step * step, maxSide));
+    long n = std::lround(std::min(px, 1e6f));
+    return int(std::clamp(n, 1L, long(maxSide)));
 }
+
+// How far a raster may be from the drawn size and still be used, scaled, when there is no
+// raster of that size yet: none below 128 px, then 1/128 to 1/256 of the size (so a sprite
+// whose size changes frame by frame, in an animation, reuses what it has).
+int reuseSlack(int n) { return n < 128 ? 0 : int(1u << (std::bit_width(unsigned(n)) - 8)); }
 
 SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -148,8 +151,6 @@ struct SdlRenderer::Impl {
     SDL_Surface* ownedSurface = nullptr;  // set when this renderer owns r and its surface
     int maxSide = kMaxRasterSide;
     SDL_Rect screen{0, 0, 0, 0};  // the output, as of the frame being drawn
-    TextureCache sprites{512, size_t(160) << 20};
-    TextureCache emoji{256, size_t(64) << 20};
     TextureCache texts{512, size_t(48) << 20};
     std::unordered_set<std::string> reported;
 
@@ -170,8 +171,7 @@ struct SdlRenderer::Impl {
         }
     }
     ~Impl() {
-        sprites.clear();
-        emoji.clear();
+        clearSlots();
         texts.clear();
         for (auto& f : fonts) TTF_CloseFont(f.font);
         if (ownedSurface) {
@@ -180,46 +180,133 @@ struct SdlRenderer::Impl {
         }
     }
 
+    // Sprite rasters (and the disc's), per path and size, least recently used dropped first
+    // when over the budget. Looked up by the command's own path string: no key is built.
+    struct Sized {
+        int w, h;  // the size asked for (0 x 0: an emoji's one size)
+        SDL_Texture* texture;
+        bool opaque;
+        uint64_t lastUse;
+        size_t bytes;
+    };
+    struct Slot {
+        bool exists = false;
+        std::vector<Sized> sizes;
+    };
+    std::unordered_map<std::string, Slot> slots;
+    std::string slotsRoot;  // the asset root the slots were filled from
+    size_t spriteBytes = 0, spriteCount = 0;
+    uint64_t frameNo = 0;
+    static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512;
+    static inline const std::string kDiscKey = "\x01disc";
+
     SDL_Texture* upload(SDL_Surface* s) {
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
         if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            ++sdl::rasterCounters().uploads;
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetSurfaceBlendMode(s, &mode);
+            SDL_SetTextureBlendMode(t, mode == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }
         return t;
     }
 
-    SDL_Texture* cached(TextureCache& cache, const std::string& key, int w, int h,
-                        SDL_Surface* (*make)(const std::string&, int, int), const std::string& arg) {
-        if (SDL_Texture* t = cache.find(key)) return t;
-        SDL_Surface* s = make(arg, w, h);
-        SDL_Texture* t = upload(s);
-        if (t) cache.put(key, t, size_t(s->w) * s->h * 4);
-        SDL_FreeSurface(s);
-        return t;
+    void clearSlots() {
+        for (auto& [path, slot] : slots)
+            for (auto& z : slot.sizes) SDL_DestroyTexture(z.texture);
+        slots.clear();
+        spriteBytes = spriteCount = 0;
     }
 
-    SDL_Texture* spriteTexture(const std::string& path, Vec2 size) {
-        if (!spriteInfo(path).exists) return nullptr;
-        if (path.rfind(kEmojiPrefix, 0) == 0) {
-            std::string glyph = path.substr(std::string(kEmojiPrefix).size());
-            return cached(emoji, glyph, 0, 0,
-                          [](const std::string& g, int, int) { return sdl::renderEmoji(g); }, glyph);
+    // Drops the least recently used rasters until within budget (never one of this frame).
+    void trimSprites() {
+        while (spriteCount > kMaxSprites || spriteBytes > kMaxSpriteBytes) {
+            Slot* oldSlot = nullptr;
+            size_t oldIndex = 0;
+            for (auto& [path, slot] : slots)
+                for (size_t i = 0; i < slot.sizes.size(); ++i)
+                    if (!oldSlot || slot.sizes[i].lastUse < oldSlot->sizes[oldIndex].lastUse)
+                        oldSlot = &slot, oldIndex = i;
+            if (!oldSlot || oldSlot->sizes[oldIndex].lastUse == frameNo) return;
+            Sized& z = oldSlot->sizes[oldIndex];
+            SDL_DestroyTexture(z.texture);
+            spriteBytes -= z.bytes;
+            --spriteCount;
+            oldSlot->sizes.erase(oldSlot->sizes.begin() + long(oldIndex));
         }
-        int w = rasterSide(size.x, rasterCap()), h = rasterSide(size.y, rasterCap());
-        std::string key = path + '@' + std::to_string(w) + 'x' + std::to_string(h);
-        return cached(sprites, key, w, h, sdl::rasteriseSprite, path);
     }
 
-    SDL_Texture* discTexture(Vec2 size) {
-        int w = rasterSide(size.x, rasterCap()), h = rasterSide(size.y, rasterCap());
-        std::string key = "\x01disc@" + std::to_string(w) + 'x' + std::to_string(h);
-        static const std::string kDisc =
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
-            "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
-        return cached(sprites, key, w, h, sdl::rasteriseSvg, kDisc);
+    Slot& slotFor(const std::string& path) {
+        auto it = slots.find(path);
+        if (it != slots.end()) return it->second;
+        Slot slot;
+        slot.exists = &path == &kDiscKey || spriteInfo(path).exists;
+        return slots.emplace(path, std::move(slot)).first->second;
     }
+
+    // Files a new texture (of pw x ph pixels) under the size it was made for; the budget is
+    // kept, which may drop other rasters.
+    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int pw = 0, int ph = 0) {
+        if (pw == 0) pw = w, ph = h;
+        slot.sizes.push_back({w, h, t, opaque, frameNo, size_t(pw) * ph * 4});
+        spriteBytes += slot.sizes.back().bytes;
+        ++spriteCount;
+        trimSprites();
+        for (Sized& z : slot.sizes)
+            if (z.texture == t) return &z;
+        return nullptr;
+    }
+
+    // The texture for a sprite (or the disc) drawn at size: a raster of exactly that size,
+    // else one within reuseSlack of it, else a new raster of exactly that size.
+    SDL_Texture* spriteTexture(const std::string& path, Vec2 size, bool& opaque) {
+        Slot& slot = slotFor(path);
+        if (!slot.exists) return nullptr;
+        bool isEmoji = path.rfind(kEmojiPrefix, 0) == 0;
+        int w = isEmoji ? 0 : rasterSide(size.x, rasterCap()), h = isEmoji ? 0 : rasterSide(size.y, rasterCap());
+        Sized* best = nullptr;
+        int sw = reuseSlack(w), sh = reuseSlack(h);
+        for (Sized& z : slot.sizes) {
+            int dw = std::abs(z.w - w), dh = std::abs(z.h - h);
+            if (dw > sw || dh > sh) continue;
+            if (!best || dw + dh < std::abs(best->w - w) + std::abs(best->h - h)) best = &z;
+        }
+        if (!best && !isEmoji && &path != &kDiscKey) {
+            bool keptOpaque = false;
+            if (SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque)) {
+                ++sdl::rasterCounters().uploads;
+                SDL_SetTextureBlendMode(t, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                best = keep(slot, w, h, t, keptOpaque);
+                if (!best) return nullptr;
+            }
+        }
+        if (!best) {
+            SDL_Surface* s = nullptr;
+            if (isEmoji) s = sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
+            else if (&path == &kDiscKey) s = sdl::rasteriseSvg(kDiscSvg, w, h);
+            else s = sdl::rasteriseSprite(path, w, h);
+            SDL_Texture* t = upload(s);
+            if (!t) {
+                SDL_FreeSurface(s);
+                return nullptr;
+            }
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetSurfaceBlendMode(s, &mode);
+            best = keep(slot, w, h, t, mode == SDL_BLENDMODE_NONE, s->w, s->h);
+            SDL_FreeSurface(s);
+            if (!best) return nullptr;
+        }
+        best->lastUse = frameNo;
+        opaque = best->opaque;
+        return best->texture;
+    }
+
+    static inline const std::string kDiscSvg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+        "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
 
     // No raster is larger than what can be shown, whatever size a picture declares.
     int rasterCap() const { return std::max(1, std::min(maxSide, std::max(screen.w, screen.h))); }
@@ -237,10 +324,11 @@ struct SdlRenderer::Impl {
         std::vector<Uv> outline = fillOutline(q);
         if (outline.empty()) return;
         SDL_Texture* tex = nullptr;
+        bool opaque = false;
         Color color = q.color;
         if (q.sprite.empty()) {
-            if (q.ellipse) tex = discTexture(q.size);
-        } else if (!(tex = spriteTexture(q.sprite, q.size))) {
+            if (q.ellipse) tex = spriteTexture(kDiscKey, q.size, opaque);
+        } else if (!(tex = spriteTexture(q.sprite, q.size, opaque))) {
             reportMissing(q.sprite);
             color = {1, 0, 1, q.color.a};
         }
@@ -258,6 +346,8 @@ struct SdlRenderer::Impl {
                 if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
+                // An opaque raster drawn opaque is a plain copy (much cheaper in software).
+                SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 if (src.w > 0 && src.h > 0) SDL_RenderCopy(r, tex, &src, &shown);
             } else {
                 // An opaque fill needs no blending (much cheaper in the software renderer).
@@ -322,6 +412,7 @@ struct SdlRenderer::Impl {
         if (tex) {  // the vertex colour does the tinting here
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
@@ -433,7 +524,6 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mImpl(std::make_unique<Impl>(renderer)) {
     sdl::ensureTtf();
-    IMG_Init(IMG_INIT_PNG);
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : SdlRenderer(renderer) {
@@ -461,6 +551,11 @@ Vec2 SdlRenderer::outputSize() const {
 
 void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
     SDL_Renderer* r = mImpl->r;
+    ++mImpl->frameNo;
+    if (std::string root = platform::assetRoot(); root != mImpl->slotsRoot) {  // other files now
+        mImpl->clearSlots();
+        mImpl->slotsRoot = std::move(root);
+    }
     mImpl->screen = {0, 0, 0, 0};
     SDL_GetRendererOutputSize(r, &mImpl->screen.w, &mImpl->screen.h);
     SDL_RenderSetViewport(r, nullptr);
@@ -489,19 +584,56 @@ Picture SdlRenderer::readPixels() const {
     return p;
 }
 
+namespace {
+
+// Writes rows of 4-byte pixels as an opaque 8-bit RGB PNG, one row at a time from the
+// caller's memory. bgr: the bytes are B, G, R, X (SDL's ARGB8888), else R, G, B, X.
+bool writePng(SDL_RWops* out, int w, int h, const uint8_t* pixels, int pitch, bool bgr) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(
+        png, out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            if (SDL_RWwrite(static_cast<SDL_RWops*>(png_get_io_ptr(p)), data, 1, n) != n) png_error(p, "write failed");
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);  // the fourth byte of each pixel is left out
+    if (bgr) png_set_bgr(png);
+    for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * pitch));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool SdlRenderer::savePng(const std::string& file) {
-    Picture p = readPixels();
-    if (p.rgba.empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
-                                                        p.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
+    // A software renderer's own surface is written where it is; a window's picture has to be
+    // read back first.
+    SDL_Surface* own = mImpl->ownedSurface;
+    Picture p;
+    if (own) {
+        SDL_RenderFlush(mImpl->r);
+        if (own->format->format != SDL_PIXELFORMAT_ARGB8888) own = nullptr;
+    }
+    if (!own && (p = readPixels()).rgba.empty()) return false;
     // The file is closed here so that a write the system refuses only at the end (a full
     // disk) still counts as a failure.
     SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
-    bool ok = out && IMG_SavePNG_RW(s, out, 0) == 0;
-    if (out) ok = SDL_RWclose(out) == 0 && ok;
-    SDL_FreeSurface(s);
-    return ok;
+    if (!out) return false;
+    bool ok = own ? (SDL_LockSurface(own) == 0 &&
+                     writePng(out, own->w, own->h, static_cast<const uint8_t*>(own->pixels), own->pitch, true))
+                  : writePng(out, p.width, p.height, p.rgba.data(), p.width * 4, false);
+    if (own) SDL_UnlockSurface(own);
+    return SDL_RWclose(out) == 0 && ok;
 }
 
 }  // namespace eng

@@ -3,8 +3,8 @@
 // pictures, which gives bit-identical pictures from run to run).
 //
 // What it does with a command:
-//   Quad   a sprite rasterised from its SVG at the drawn pixel size (each side rounded to
-//          a few percent, so that small size changes reuse the cached texture), multiplied
+//   Quad   a sprite rasterised from its SVG at the drawn pixel size (a raster within a
+//          percent or less of it is used, scaled, while the size changes), multiplied
 //          by the colour (alpha included) and rotated about its centre. An empty sprite is
 //          a plain colour rectangle, or an anti-aliased disc when `ellipse` is set.
 //          "emoji:X" draws the colour emoji glyph, scaled from the font's one strike.
@@ -18,7 +18,8 @@
 //          tinted by the colour. Lines break at '\n' and wrap at the box width; the block
 //          is aligned in the box by halign / valign and rotated about the box centre.
 //
-// Textures (sprites, emoji, text) are kept in bounded least-recently-used caches.
+// Textures (sprites, emoji, text) are kept in bounded least-recently-used caches. Opaque
+// sprite rasters drawn opaque are copied without blending.
 // This header pulls in no SDL header, so tests can read pictures back through it.
 #pragma once
 #include <cstdint>
@@ -31,6 +32,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -75,12 +77,26 @@ private:
 // sprites.cpp, which defines these). None of them needs a video device.
 namespace sdl {
 
-// The sprite's SVG rasterised at exactly w x h pixels (stretched to that size), RGBA.
-// Null when the sprite does not exist. The caller frees the surface.
+// The sprite's SVG rasterised at exactly w x h pixels (stretched to that size), ARGB8888; its
+// blend mode is none when every pixel is opaque. With a cache directory set
+// (platform::setCacheDir) the raster is also kept there. Null when the sprite does not
+// exist. The caller frees the surface.
 SDL_Surface* rasteriseSprite(const std::string& path, int w, int h);
+// The raster kept in the cache directory for the sprite's SVG text at w x h, as a texture of
+// r (opaque says whether every pixel is), or null when none is kept there or the file does
+// not match what it should hold in every byte.
+SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque);
+// What the program has done to get sprite pixels so far: rasterised (SVG to pixels: sprites
+// and the disc of ellipse quads), read back from the cache directory, and uploaded (any
+// texture made: sprite, emoji or text).
+struct RasterCounters {
+    uint64_t rasterised = 0, fromDisk = 0, uploads = 0;
+};
+RasterCounters& rasterCounters();
 // The same for SVG source text.
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
-// The colour emoji glyph(s) at the font's strike size, centred on a transparent square.
+// The colour emoji glyph(s) at the font's strike size, centred on a transparent square
+// (ARGB8888).
 // Null when the emoji font lacks them. The caller frees the surface.
 SDL_Surface* renderEmoji(const std::string& emoji);
 // Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).

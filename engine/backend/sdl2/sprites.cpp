@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,10 +25,14 @@ constexpr const char* kEmojiPrefix = "emoji:";
 constexpr int kEmojiStrikePt = 109;  // opens the colour font at its one bitmap strike
 constexpr float kEmojiNativeSize = 128;
 constexpr std::size_t kMaxSvgBytes = 4 << 20;  // ours are a few KiB
+// The pixels of every sprite surface: the software renderer's own picture format (and the
+// first a GL renderer takes), so a copy onto the picture needs no conversion on the way;
+// alpha is the fourth byte in memory.
+constexpr Uint32 kSpriteFormat = SDL_PIXELFORMAT_ARGB8888;
 
 struct Entry {
     SpriteInfo info;
-    std::string svg;  // source text, when it exists
+    std::shared_ptr<const std::string> svg;  // source text, when it exists
 };
 
 struct Catalogue {
@@ -156,7 +163,62 @@ std::optional<Vec2> nativeSize(const RootTag& tag) {
     return std::nullopt;
 }
 
-SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h);
+// The elements nest and close: every start tag has its end tag, in order, and nothing but
+// comments, processing instructions and a doctype lies outside the root. What the
+// rasteriser needs of the text, found without rasterising it.
+bool wellFormed(const std::string& svg) {
+    std::vector<std::string> open;
+    bool rootSeen = false;
+    size_t i = 0;
+    auto skipPast = [&](const char* end) {
+        size_t at = svg.find(end, i);
+        if (at == std::string::npos) return false;
+        i = at + std::strlen(end);
+        return true;
+    };
+    while ((i = svg.find('<', i)) != std::string::npos) {
+        if (svg.compare(i, 4, "<!--") == 0) {
+            if (!skipPast("-->")) return false;
+        } else if (svg.compare(i, 9, "<![CDATA[") == 0) {
+            if (open.empty() || !skipPast("]]>")) return false;
+        } else if (svg.compare(i, 2, "<?") == 0) {
+            if (!skipPast("?>")) return false;
+        } else if (svg.compare(i, 2, "<!") == 0) {
+            if (!open.empty() || rootSeen || !skipPast(">")) return false;  // a doctype, before the root
+        } else {
+            bool closing = i + 1 < svg.size() && svg[i + 1] == '/';
+            size_t nameStart = i + (closing ? 2 : 1), j = nameStart;
+            while (j < svg.size() && (std::isalnum((unsigned char)svg[j]) || svg[j] == ':' || svg[j] == '-' ||
+                                      svg[j] == '_' || svg[j] == '.'))
+                ++j;
+            if (j == nameStart) return false;
+            std::string name = svg.substr(nameStart, j - nameStart);
+            // The tag's end, past quoted attribute values (which may hold '>').
+            char quote = 0;
+            for (; j < svg.size(); ++j) {
+                if (quote) {
+                    if (svg[j] == quote) quote = 0;
+                } else if (svg[j] == '"' || svg[j] == '\'') {
+                    quote = svg[j];
+                } else if (svg[j] == '>' || svg[j] == '<') {
+                    break;
+                }
+            }
+            if (j >= svg.size() || svg[j] != '>') return false;
+            bool selfClosing = !closing && svg[j - 1] == '/';
+            if (closing) {
+                if (open.empty() || open.back() != name) return false;
+                open.pop_back();
+            } else if (!selfClosing) {
+                if (open.empty() && rootSeen) return false;  // a second root
+                open.push_back(std::move(name));
+            }
+            if (!closing) rootSeen = true;
+            i = j + 1;
+        }
+    }
+    return rootSeen && open.empty();
+}
 
 bool validSvg(const std::string& svg, Vec2& size) {
     RootTag tag;
@@ -164,9 +226,7 @@ bool validSvg(const std::string& svg, Vec2& size) {
     if (!tag.selfClosing && svg.find("</svg>", tag.end) == std::string::npos) return false;
     auto s = nativeSize(tag);
     if (!s || !(s->x > 0) || !(s->y > 0)) return false;
-    SDL_Surface* tiny = rasteriseChecked(svg, 4, 4);
-    if (!tiny) return false;
-    SDL_FreeSurface(tiny);
+    if (!wellFormed(svg)) return false;
     size = *s;
     return true;
 }
@@ -199,13 +259,145 @@ SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h) {
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!s) return nullptr;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (s->format->format != kSpriteFormat) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kSpriteFormat, 0);
         SDL_FreeSurface(s);
         s = c;
     }
     return s;
 }
+
+// ---------------------------------------------------------------- rasters kept on disk
+
+constexpr int kMaxCachedSide = 8192;
+constexpr size_t kMaxCacheBytes = size_t(96) << 20;  // the menu at 1920x1080 keeps about 11 MiB
+
+// A 64-bit hash, eight bytes a step: fast enough to check a full-screen raster as it is
+// read. Not for keeping anyone out; for telling a damaged or foreign file from ours. Fed in
+// pieces whose sizes are multiples of eight, the last one excepted.
+class Hasher {
+public:
+    Hasher(uint64_t seed, size_t totalBytes) : mH(seed ^ (totalBytes * kMul)) {}
+    void add(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            mix(w);
+        }
+        if (i < n) {
+            uint64_t tail = 0;
+            std::memcpy(&tail, p + i, n - i);
+            mix(tail);
+        }
+    }
+    uint64_t result() const {
+        uint64_t h = mH ^ (mH >> 33);
+        h *= 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 29);
+    }
+
+private:
+    static constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
+    void mix(uint64_t w) {
+        mH ^= w * 0xff51afd7ed558ccdull;
+        mH = ((mH << 29) | (mH >> 35)) * kMul;
+    }
+    uint64_t mH;
+};
+
+uint64_t hash64(const void* data, size_t n, uint64_t seed) {
+    Hasher h(seed, n);
+    h.add(data, n);
+    return h.result();
+}
+
+// Sets SDL's blend mode of a rasterised surface to none when every pixel is opaque, so the
+// renderer can copy it without blending.
+void markOpacity(SDL_Surface* s) {
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_SetSurfaceBlendMode(s, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+// One raster in the cache directory, named by the hash of the SVG text and the raster
+// size: "<hash>-<w>x<h>.argb". The file holds a header (what it was made from, and the
+// pixels' own hash) and the pixels, in kSpriteFormat. Anything that does not match in every field is
+// not used, and is made again and written over.
+class RasterFile {
+public:
+    RasterFile(const std::string& svg, int w, int h) {
+        mWant.w = uint32_t(w);
+        mWant.h = uint32_t(h);
+        mWant.svgBytes = svg.size();
+        mWant.svgHash = hash64(svg.data(), svg.size(), 0x5356475f72617374ull);
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)mWant.svgHash);
+        mName = std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
+    }
+
+    // The kept raster as a texture of r, uploaded a band of rows at a time as it is read (no
+    // full-size copy in memory) and thrown away unless every byte matches.
+    SDL_Texture* load(SDL_Renderer* r, const std::string& dir, bool& opaque) const {
+        const size_t rowBytes = size_t(mWant.w) * 4, bytes = rowBytes * mWant.h;
+        platform::FileReader in(dir + "/" + mName, sizeof(Header) + bytes);
+        Header got;
+        if (!in.read(&got, sizeof got) || std::memcmp(got.magic, kMagic, sizeof got.magic) != 0 ||
+            got.w != mWant.w || got.h != mWant.h || got.svgBytes != mWant.svgBytes || got.svgHash != mWant.svgHash ||
+            got.opaque > 1)
+            return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, int(mWant.w), int(mWant.h));
+        if (!t) return nullptr;
+        const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
+        std::vector<unsigned char> band(size_t(bandRows) * rowBytes);
+        Hasher hash(got.svgHash, bytes);
+        bool ok = true;
+        for (int y = 0; ok && y < int(mWant.h); y += bandRows) {
+            int rows = std::min(bandRows, int(mWant.h) - y);
+            SDL_Rect part{0, y, int(mWant.w), rows};
+            ok = in.read(band.data(), size_t(rows) * rowBytes) &&
+                 SDL_UpdateTexture(t, &part, band.data(), int(rowBytes)) == 0;
+            hash.add(band.data(), size_t(rows) * rowBytes);
+        }
+        if (!ok || hash.result() != got.pixelHash) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        opaque = got.opaque == 1;
+        return t;
+    }
+
+    void save(const std::string& dir, SDL_Surface* s) const {
+        if (s->pitch != s->w * 4) return;
+        Header h = mWant;
+        const size_t bytes = size_t(s->pitch) * s->h;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetSurfaceBlendMode(s, &mode);
+        h.opaque = mode == SDL_BLENDMODE_NONE;
+        h.pixelHash = hash64(s->pixels, bytes, h.svgHash);
+        platform::writeCacheFile(dir + "/" + mName, {{&h, sizeof h}, {s->pixels, bytes}});
+    }
+
+private:
+    static constexpr size_t kBandBytes = 256 << 10;
+    static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
+    struct Header {
+        char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
+        uint32_t w = 0, h = 0;
+        uint64_t svgBytes = 0, svgHash = 0, pixelHash = 0;
+        uint32_t opaque = 0, unused = 0;
+    };
+    Header mWant;
+    std::string mName;
+};
 
 // ---------------------------------------------------------------- emoji
 
@@ -287,7 +479,7 @@ Entry lookUp(const std::string& path) {
     } else {
         e.info.exists = true;
         e.info.nativeSize = size;
-        e.svg = std::move(*data);
+        e.svg = std::make_shared<const std::string>(std::move(*data));
     }
     return e;
 }
@@ -325,18 +517,54 @@ bool ensureTtf() {
     return ok;
 }
 
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h); }
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+    SDL_Surface* s = rasteriseChecked(svg, w, h);
+    if (s) ++rasterCounters().rasterised;
+    return s;
+}
+
+RasterCounters& rasterCounters() {
+    static RasterCounters c;
+    return c;
+}
+
+namespace {
+std::shared_ptr<const std::string> svgOf(const std::string& path) {
+    auto& c = catalogue();
+    std::lock_guard lock(c.mutex);
+    const Entry& e = entryFor(c, path);
+    return e.info.exists && !isEmoji(path) ? e.svg : nullptr;
+}
+bool cacheable(int w, int h) { return w > 0 && h > 0 && w <= kMaxCachedSide && h <= kMaxCachedSide; }
+}  // namespace
+
+SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque) {
+    const std::string dir = platform::cacheDir();
+    if (dir.empty() || !cacheable(w, h)) return nullptr;
+    auto svg = svgOf(path);
+    if (!svg) return nullptr;
+    SDL_Texture* t = RasterFile(*svg, w, h).load(r, dir, opaque);
+    if (t) ++rasterCounters().fromDisk;
+    return t;
+}
 
 SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
-    std::string svg;
-    {
-        auto& c = catalogue();
-        std::lock_guard lock(c.mutex);
-        const Entry& e = entryFor(c, path);
-        if (!e.info.exists || isEmoji(path)) return nullptr;
-        svg = e.svg;
+    auto svg = svgOf(path);
+    if (!svg) return nullptr;
+    SDL_Surface* s = rasteriseChecked(*svg, w, h);
+    if (!s) return nullptr;
+    ++rasterCounters().rasterised;
+    markOpacity(s);
+    const std::string dir = platform::cacheDir();
+    if (!dir.empty() && cacheable(w, h)) {
+        // Bounded once a run, before the first raster it adds (sizes come and go with the
+        // window's): the oldest go first.
+        static std::string trimmed;
+        if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
+        trimmed = dir;
+        RasterFile(*svg, w, h).save(dir, s);
     }
-    return rasteriseChecked(svg, w, h);
+    return s;
 }
 
 SDL_Surface* renderEmoji(const std::string& emoji) {
@@ -344,7 +572,7 @@ SDL_Surface* renderEmoji(const std::string& emoji) {
     if (!font || !fontHas(font, emoji)) return nullptr;
     SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, emoji.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyph) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, kSpriteFormat, 0);
     SDL_FreeSurface(glyph);
     if (!rgba) return nullptr;
     // Crop to the inked pixels, then centre them on a square.
@@ -362,7 +590,7 @@ SDL_Surface* renderEmoji(const std::string& emoji) {
         return nullptr;
     }
     int w = x1 - x0 + 1, h = y1 - y0 + 1, side = std::max(w, h);
-    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, kSpriteFormat);
     if (square) {
         SDL_FillRect(square, nullptr, 0);
         SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
