@@ -177,7 +177,8 @@ TEST(Program, WithoutASoundDeviceSaysSoInOneLineOfItsOwn) {
     // A window on SDL's dummy video driver, sound through ALSA asked for a card that no
     // machine has: the sound system's own complaints stay out of the terminal.
     std::string dir = harness::makeTempDir();
-    Result r = runProgram("--frames 3 --ads off --data-dir " + dir,
+    // The device opens at the first sound (the menu's music, a few frames in).
+    Result r = runProgram("--frames 120 --ads off --data-dir " + dir,
                           "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=zestoria_no_such_card ");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "No audio device; the game plays silently.\n");
