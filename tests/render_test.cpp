@@ -384,6 +384,37 @@ TEST_F(RenderTest, PicturesFarLargerThanTheOutputDrawOnlyWhatIsOnIt) {
     EXPECT_EQ(part.at(171, 100), kBlack);
 }
 
+// Turned pictures that cover much of a full-size output, or run off it, are drawn (SDL's
+// software renderer crashed filling such a textured triangle whole).
+TEST_F(RenderTest, LargeTurnedPicturesDrawOnAFullSizeOutput) {
+    TempAssets assets;
+    assets.write("ui/halves.svg",  // red on the left, blue on the right
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 2 2\">"
+                 "<rect width=\"1\" height=\"2\" fill=\"#ff0000\"/><rect x=\"1\" width=\"1\" height=\"2\" fill=\"#0000ff\"/>"
+                 "</svg>");
+    eng::HeadlessOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    mBackend = eng::makeHeadlessBackend(o);
+    mBackend->requestPicture(true);
+    const Px red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    struct Case {
+        Vec2 at, size;
+        float degrees;
+        int probeX, probeY;
+        Px colour;
+    };
+    for (const Case& c : {Case{{2100, 500}, {2000, 2000}, 1, 1500, 500, red},     // off the right edge
+                          Case{{960, 540}, {1900, 1060}, 3, 700, 540, red},      // nearly the whole output
+                          Case{{-300, 500}, {4000, 300}, -3, 1400, 540, blue},   // a long strip across it
+                          Case{{1800, 900}, {2000, 2000}, 45, 1517, 900, red}}) {
+        DrawCommand d = quad("ui/halves", c.at, c.size);
+        d.quad.rotation = c.degrees;
+        Picture p = render({d});
+        EXPECT_TRUE(near(p.at(c.probeX, c.probeY), c.colour, 8)) << c.at.x << "," << c.at.y << " turned " << c.degrees;
+    }
+}
+
 TEST(SpriteCatalogue, ShippedArtIsValidAtItsNativeSize) {
     struct Case {
         const char* path;

@@ -394,21 +394,17 @@ struct SdlRenderer::Impl {
         bool onScreen = std::all_of(v.begin(), v.end(), [&](const SDL_Vertex& p) {
             return p.position.x >= 0 && p.position.y >= 0 && p.position.x <= screen.w && p.position.y <= screen.h;
         });
-        if (onScreen) {
-            for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
-        } else {
-            // Only the part on the output goes to SDL, one clipped triangle at a time: far-off
-            // corners overflow the software renderer's arithmetic and draw nothing.
-            std::vector<SDL_Vertex> kept;
-            for (size_t i = 1; i + 1 < v.size(); ++i) {
-                std::vector<SDL_Vertex> part = clipToScreen({v[0], v[i], v[i + 1]});
-                int first = int(kept.size());
-                for (size_t k = 1; k + 1 < part.size(); ++k) idx.insert(idx.end(), {first, first + int(k), first + int(k + 1)});
-                kept.insert(kept.end(), part.begin(), part.end());
-            }
-            v = std::move(kept);
-            if (idx.empty()) return;
+        // Only the part on the output goes to SDL, one clipped triangle at a time (far-off
+        // corners overflow the software renderer's arithmetic and draw nothing), in pieces
+        // small enough for its triangle fill.
+        std::vector<SDL_Vertex> kept;
+        for (size_t i = 1; i + 1 < v.size(); ++i) {
+            std::vector<SDL_Vertex> part =
+                onScreen ? std::vector<SDL_Vertex>{v[0], v[i], v[i + 1]} : clipToScreen({v[0], v[i], v[i + 1]});
+            for (size_t k = 1; k + 1 < part.size(); ++k) split(part[0], part[k], part[k + 1], kept, idx);
         }
+        v = std::move(kept);
+        if (idx.empty()) return;
         if (tex) {  // the vertex colour does the tinting here
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
@@ -416,6 +412,33 @@ struct SdlRenderer::Impl {
         }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    }
+
+    // Adds the triangle, cut into four at its edges' midpoints until no side is longer than
+    // kMaxSide pixels: SDL's software renderer crashes filling a textured triangle that spans
+    // much of a large output.
+    static constexpr float kMaxSide = 256;
+    static void split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out,
+                      std::vector<int>& idx) {
+        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            return std::hypot(p.position.x - q.position.x, p.position.y - q.position.y);
+        };
+        if (std::max({len(a, b), len(b, c), len(c, a)}) <= kMaxSide) {
+            int first = int(out.size());
+            out.insert(out.end(), {a, b, c});
+            idx.insert(idx.end(), {first, first + 1, first + 2});
+            return;
+        }
+        auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            return SDL_Vertex{{(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2},
+                              p.color,
+                              {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2}};
+        };
+        SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        split(a, ab, ca, out, idx);
+        split(ab, b, bc, out, idx);
+        split(ca, bc, c, out, idx);
+        split(ab, bc, ca, out, idx);
     }
 
     // The part of a convex polygon on the output (Sutherland-Hodgman, one edge after the
