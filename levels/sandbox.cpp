@@ -1,5 +1,5 @@
 // The sandbox: one of every kind of element the engine draws, on one screen, for developers
-// trying the engine (`zestoria --scene SceneSandbox`); the engine's tests use it too.
+// trying the engine (`zestoria --developer --scene SceneSandbox`); the engine's tests use it too.
 //
 //   "crate"   an SVG sprite with a dynamic body that falls onto "floor"
 //   "star"    an SVG sprite in the UI, spinning
