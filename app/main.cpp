@@ -21,6 +21,9 @@
 #include "services/ads_provider.h"
 #include "services/notifications.h"
 #include "ui/house_ads.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -65,6 +68,10 @@ struct Frames {
         std::printf("first-frame main=%lld presented=%lld\n", ns(*reportStart), ns(std::chrono::steady_clock::now()));
         std::fflush(stdout);
         reportStart.reset();
+#if defined(__EMSCRIPTEN__)
+        // The page's clock too: milliseconds from the start of the page's load.
+        EM_ASM({ Module['zestoriaFirstFrame'] = performance.now(); });
+#endif
     }
 
     // Draws the scene as it stands into a PNG (and onto the window, when there is one).
@@ -113,7 +120,7 @@ private:
 
 // 0 when the walkthrough won the level, 1 when it did not (or the picture failed), and -1
 // when the window was closed on the way.
-int solveLevel(Frames& frames, const level::Definition& def, const std::string& shot) {
+[[maybe_unused]] int solveLevel(Frames& frames, const level::Definition& def, const std::string& shot) {
     SolvePlayer player(frames, shot);
     try {
         player.frames(2);
@@ -141,7 +148,7 @@ int solveLevel(Frames& frames, const level::Definition& def, const std::string& 
 struct Session {
     std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
     std::unique_ptr<eng::Backend> backend;
-    std::unique_ptr<notify::FileNotificationService> reminders;
+    std::unique_ptr<notify::NotificationService> reminders;
     std::unique_ptr<ads::AdsProvider> adsProvider;
 
     Session() { eng::setEngine(engine.get()); }
@@ -174,7 +181,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The page's frames run after main has returned, for as long as the page is open: what
+    // they use is made to live as long.
+    Session& session = *new Session;
+#else
     Session session;
+#endif
     eng::Engine& engine = *session.engine;
     game::registerScenes(engine);
     auto offered = [&](const std::string& name) { return opts->developer || !game::isDeveloperScene(name); };
@@ -226,8 +239,13 @@ int main(int argc, char** argv) {
 
     // The services the long-lived objects reach: reminders kept beside the settings, and ads.
     // Where the settings cannot be written (already said so), the reminders stay in memory.
+#if defined(__EMSCRIPTEN__)
+    // A page cannot remind a player who has closed it.
+    session.reminders = std::make_unique<notify::QuietNotificationService>("the browser cannot show reminders");
+#else
     session.reminders =
         std::make_unique<notify::FileNotificationService>(eng::settings().writable() ? dataDir : "");
+#endif
     notify::setService(session.reminders.get());
     switch (opts->adsMode()) {
         case app::AdsMode::House: session.adsProvider = std::make_unique<ads::HouseAdsProvider>(engine); break;
@@ -247,6 +265,15 @@ int main(int argc, char** argv) {
     game::createLongLivedObjects(engine);
     static_cast<void>(engine.loadScene(first));  // checked above
 
+#if defined(__EMSCRIPTEN__)
+    // The browser calls a frame at each display refresh; main returns to it at once.
+    static Frames pageFrames{engine, backend, headless};
+    pageFrames.reportStart = mainStart;  // the page notes its first frame (its test reads it)
+    emscripten_set_main_loop([] {
+        if (!pageFrames.run(nullptr)) emscripten_cancel_main_loop();
+    }, 0, false);
+    return 0;
+#else
     Frames frames{engine, backend, headless};
     if (opts->reportStart) frames.reportStart = mainStart;
     int status = 0;
@@ -278,4 +305,5 @@ int main(int argc, char** argv) {
         status = 1;
     }
     return status;
+#endif
 }

@@ -1,5 +1,5 @@
-// The few things that differ between desktop and phone. Implemented once, in
-// engine/backend/sdl2/platform_sdl.cpp (SDL's file layer, pref path and URL opener) and
+// The few things that differ between desktop, phone and browser. Implemented once, in
+// engine/backend/sdl2/platform_sdl.cpp (SDL's file layer, pref path, URL opener, threads) and
 // engine/backend/os_file.cpp (the one place that calls the OS file layer: fsync, rename, link,
 // and that touches the process's file descriptors).
 #pragma once
@@ -96,5 +96,13 @@ void trimDir(const std::string& dir, std::size_t maxBytes);
 
 // Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
 void returnFreedMemory();
+
+// Runs work on a thread of its own that nothing waits for (a quitting game does not wait for
+// it). Where the build has no threads (the browser's), runs it at once, before returning.
+void runDetached(std::function<void()> work);
+
+// The browser keeps the data directory in its own storage, copied there after each change;
+// everywhere else this does nothing (the file calls above are already durable).
+void persistDataDir();
 
 }  // namespace eng::platform

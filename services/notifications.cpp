@@ -1,7 +1,10 @@
 #include "services/notifications.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -40,6 +43,16 @@ template <class T>
 bool number(const std::string& s, T& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+// Colour channels. strtof, not from_chars: the browser build's C++ library reads only
+// integers with from_chars. No locale is ever set, so the point is '.'.
+bool number(const std::string& s, float& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size();
 }
 
 std::string colourText(const eng::Color& c) {
@@ -130,6 +143,12 @@ void FileNotificationService::endChanges() {
     if (mChanging == 0 || --mChanging > 0 || !mUnsaved) return;
     mUnsaved = false;
     save();
+}
+
+void QuietNotificationService::tell() {
+    if (mTold) return;
+    mTold = true;
+    eng::logLine("notifications: " + mWhy + "; no reminders are scheduled");
 }
 
 void FileNotificationService::save() {

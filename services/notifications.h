@@ -135,6 +135,24 @@ private:
     int mWrites = 0;
 };
 
+// Where reminders cannot be delivered at all (a web page cannot notify a player who has
+// closed it): every call is accepted and dropped, and the first one says so in one log line
+// ("notifications: WHY; no reminders are scheduled").
+class QuietNotificationService : public NotificationService {
+public:
+    explicit QuietNotificationService(std::string why) : mWhy(std::move(why)) {}
+    void cancelAllScheduled() override { tell(); }
+    void cancelAllDisplayed() override { tell(); }
+    void deleteChannel(const std::string&) override { tell(); }
+    void registerChannel(const Channel&) override { tell(); }
+    void send(const Notification&, const std::string&) override { tell(); }
+
+private:
+    void tell();
+    std::string mWhy;
+    bool mTold = false;
+};
+
 // The local clock every fire time is counted from; tests replace it (an empty function
 // restores the system clock).
 TimePoint now();

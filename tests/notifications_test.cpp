@@ -178,3 +178,20 @@ TEST_F(NotificationsTest, TheFileIsWrittenOnlyAsAFileOfItsOwnAndReadOnlyWhenItIs
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
     EXPECT_NE(log[0].find(path + " is not a regular file"), std::string::npos) << log[0];
 }
+
+// The browser's service: two launches' worth of scheduling leave nothing, and the only
+// trace is one line.
+TEST_F(NotificationsTest, AQuietServiceDropsEveryReminderAndSaysWhyOnce) {
+    std::vector<std::string> log;
+    eng::setLogSink([&](const std::string& line) { log.push_back(line); });
+    notify::QuietNotificationService quiet("the browser cannot show reminders");
+    notify::setService(&quiet);
+    for (int launch = 0; launch < 2; ++launch) {
+        NotificationsManager::CreatNotifyChannel();
+        NotificationsManager::ShowNotifications();
+    }
+    notify::setService(nullptr);
+    eng::setLogSink({});
+    EXPECT_EQ(log, std::vector<std::string>{"notifications: the browser cannot show reminders; no reminders are scheduled"});
+    EXPECT_TRUE(fireTimes(dir).empty());
+}

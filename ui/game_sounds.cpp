@@ -1,6 +1,7 @@
 #include "ui/game_sounds.h"
 
-#include <thread>
+#include <memory>
+#include <utility>
 
 #include "engine/platform.h"
 #include "engine/synth.h"
@@ -108,21 +109,22 @@ eng::ClipPtr buildMusic() {
     return toClip(loop, "music", 0.35f);
 }
 
-// Runs make on a thread of its own. Unlike std::async's, nothing waits for that thread:
-// a game quitting before the sound is made does not wait for it (the thread uses nothing
-// that exit takes down).
+// Runs make on a thread of its own (at once where there are none). Unlike std::async's,
+// nothing waits for that thread: a game quitting before the sound is made does not wait for
+// it (the thread uses nothing that exit takes down).
 template <class Make>
 auto onWorker(Make make) {
     using Result = decltype(make());
     std::promise<Result> promise;
     std::shared_future<Result> later = promise.get_future().share();
-    std::thread([make = std::move(make), promise = std::move(promise)]() mutable {
+    auto run = std::make_shared<std::pair<Make, std::promise<Result>>>(std::move(make), std::move(promise));
+    eng::platform::runDetached([run] {
         try {
-            promise.set_value(make());
+            run->second.set_value(run->first());
         } catch (...) {
-            promise.set_exception(std::current_exception());
+            run->second.set_exception(std::current_exception());
         }
-    }).detach();
+    });
     return later;
 }
 

@@ -1,31 +1,19 @@
-#!/bin/sh
-# Installs from Debian what the browser build needs, only what is missing.
-# Runs apt-get through sudo when not root.
-set -eu
+#!/usr/bin/env bash
+# Installs from Debian what the browser build needs, only what is missing (through sudo
+# when not root). WEB_TEST_DEPS=1 adds what the browser test needs.
+set -euo pipefail
+source "$(dirname "$0")/../tools/deps.sh"
 
-need=""
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+# emscripten: the compiler; dpkg-dev: unpacks source packages (dpkg-source); cmake/make:
+# the libraries' build systems; xz-utils: the source tarballs; python3-fonttools and the
+# two font packages: the fonts the page ships, cut down to what the game draws.
+web_build_packages=(emscripten dpkg-dev cmake make xz-utils python3-fonttools
+                    fonts-dejavu-core fonts-noto-color-emoji)
+# A real browser, driven through its DevTools protocol.
+web_test_packages=(chromium python3-websocket)
 
-# emscripten: the compiler; dpkg-dev: unpacks source packages (dpkg-source);
-# cmake/make: the libraries' build systems; xz-utils: the source tarballs.
-for p in emscripten dpkg-dev cmake make xz-utils; do
-    have "$p" || need="$need $p"
-done
-# The browser test needs these (not used by build-libs.sh).
 if [ "${WEB_TEST_DEPS:-0}" = 1 ]; then
-    for p in chromium python3-websocket python3-fonttools; do
-        have "$p" || need="$need $p"
-    done
+  zestoria_install_deps "${web_build_packages[@]}" "${web_test_packages[@]}"
+else
+  zestoria_install_deps "${web_build_packages[@]}"
 fi
-
-if [ -z "$need" ]; then
-    echo "deps.sh: everything is installed"
-    exit 0
-fi
-
-SUDO=""
-[ "$(id -u)" = 0 ] || SUDO=sudo
-echo "deps.sh: installing$need"
-$SUDO apt-get update -q
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $need

@@ -10,6 +10,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -118,16 +121,28 @@ bool writeFileAtomic(const std::string& path, const std::string& contents) {
         ::unlink(tmp.c_str());
         return false;
     }
-    return syncParentDir(path);
+    bool ok = syncParentDir(path);
+    persistDataDir();
+    return ok;
 }
 
 bool writeFileNew(const std::string& path, const std::string& contents) {
     std::string tmp = writeTemp(path, contents);
     if (tmp.empty()) return false;
+#if defined(__EMSCRIPTEN__)
+    // The browser's file system has no links. Its one process and one thread make the
+    // check and the rename below one step: nothing can come between them.
+    struct stat st;
+    bool linked = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!linked) ::unlink(tmp.c_str());
+#else
     // A link fails when path exists, whatever it is, so nothing is ever replaced.
     bool linked = ::link(tmp.c_str(), path.c_str()) == 0;
     ::unlink(tmp.c_str());
-    return linked && syncParentDir(path);
+#endif
+    bool ok = linked && syncParentDir(path);
+    if (linked) persistDataDir();
+    return ok;
 }
 
 std::optional<std::string> readDataFile(const std::string& path, std::string* problem) {
@@ -186,7 +201,11 @@ std::vector<std::string> listDir(const std::string& dir) {
     return names;
 }
 
-bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool removeFile(const std::string& path) {
+    bool removed = ::unlink(path.c_str()) == 0;
+    if (removed) persistDataDir();
+    return removed;
+}
 
 bool makeDirs(const std::string& dir) {
     if (dir.empty()) return false;
@@ -278,6 +297,16 @@ void trimDir(const std::string& dir, std::size_t maxBytes) {
         if (total <= maxBytes) break;
         if (::unlink(f.path.c_str()) == 0) total -= f.bytes;
     }
+}
+
+void persistDataDir() {
+#if defined(__EMSCRIPTEN__)
+    // web/pre.js: one copy of the data directory to IndexedDB at a time, the last change
+    // always included.
+    EM_ASM({
+        if (Module['zestoriaPersist']) Module['zestoriaPersist']();
+    });
+#endif
 }
 
 void returnFreedMemory() {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -115,7 +114,7 @@ MixerAudioDevice::~MixerAudioDevice() {
     if (!mOut->id) return;
     // SDL's close waits for its audio thread to finish a buffer; a quitting game need not.
     SDL_PauseAudioDevice(mOut->id, 1);
-    std::thread([out = std::move(mOut)]() mutable { out.reset(); }).detach();
+    platform::runDetached([out = std::move(mOut)]() mutable { out.reset(); });
 }
 
 void MixerAudioDevice::play(int sourceId, const ClipPtr& clip, bool loop) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "engine/platform.h"
 
@@ -28,6 +29,8 @@ std::string& rootOverride() {
 std::string defaultRoot() {
 #if defined(__ANDROID__)
     return "";  // relative paths read from the app package
+#elif defined(__EMSCRIPTEN__)
+    return "/assets";  // packed into the page's data file at this path
 #else
     if (const char* env = std::getenv("ZESTORIA_ASSETS"); env && *env) return env;
 #ifdef ZESTORIA_ASSET_DIR
@@ -113,6 +116,8 @@ std::string defaultCacheDir() {
     std::string dir = files;
     auto slash = dir.rfind('/');
     return slash == std::string::npos ? "" : dir.substr(0, slash) + "/cache/sprites";
+#elif defined(__EMSCRIPTEN__)
+    return "";  // the browser's storage is for progress; rasters are made again each visit
 #elif defined(__linux__)
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/" + kPrefApp + "/sprites";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/" + kPrefApp + "/sprites";
@@ -141,7 +146,9 @@ void setCacheDir(const std::string& dir) {
 }
 
 std::vector<std::string> textFontSearchList() {
-#if defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    return {"/fonts/DejaVuSans.ttf"};  // cut down to the game's own text and packed with it
+#elif defined(__ANDROID__)
     return {"/system/fonts/Roboto-Regular.ttf", "/system/fonts/NotoSans-Regular.ttf",
             "/system/fonts/DroidSans.ttf"};
 #elif defined(_WIN32)
@@ -161,7 +168,9 @@ std::vector<std::string> textFontSearchList() {
 }
 
 std::vector<std::string> emojiFontSearchList() {
-#if defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    return {"/fonts/NotoColorEmoji.ttf"};  // only the emoji the game draws
+#elif defined(__ANDROID__)
     return {"/system/fonts/NotoColorEmoji.ttf", "/system/fonts/NotoColorEmojiLegacy.ttf"};
 #elif defined(_WIN32)
     return {"C:/Windows/Fonts/NotoColorEmoji.ttf", "C:/Windows/Fonts/seguiemj.ttf"};
@@ -176,6 +185,15 @@ std::vector<std::string> emojiFontSearchList() {
 #endif
 }
 
+// In the browser, SDL opens the address in a new tab.
 bool openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+void runDetached(std::function<void()> work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    work();
+#else
+    std::thread(std::move(work)).detach();
+#endif
+}
 
 }  // namespace eng::platform
