@@ -56,6 +56,7 @@ struct Frames {
             backend.present();
         }
         if (reportStart) report();
+        eng::platform::runDetachedWork();  // where there are no threads: one piece a frame
         return true;
     }
 

@@ -98,8 +98,13 @@ void trimDir(const std::string& dir, std::size_t maxBytes);
 void returnFreedMemory();
 
 // Runs work on a thread of its own that nothing waits for (a quitting game does not wait for
-// it). Where the build has no threads (the browser's), runs it at once, before returning.
+// it). Where the build has no threads (the browser's), the work waits in a queue instead:
+// the program runs one piece after each frame it presents (runDetachedWork), so the first
+// frame does not wait for it, and finishDetachedWork runs all that is left at once, for a
+// caller that needs a result now. With threads both of those do nothing.
 void runDetached(std::function<void()> work);
+void runDetachedWork();
+void finishDetachedWork();
 
 // The browser keeps the data directory in its own storage, copied there after each change;
 // everywhere else this does nothing (the file calls above are already durable).

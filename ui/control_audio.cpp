@@ -5,6 +5,7 @@
 #include "core/control_data.h"
 #include "core/control_games.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "ui/game_sounds.h"
 
 ControlAudio* ControlAudio::_instance = nullptr;
@@ -43,7 +44,10 @@ bool ControlAudio::effectsReady(bool wait) {
     if (!mClip.empty()) return true;
     if (wait) startMaking();
     if (!mEffects.valid()) return false;
-    if (!wait && mEffects.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (mEffects.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!wait) return false;
+        eng::platform::finishDetachedWork();  // where there are no threads, made now
+    }
     const sounds::Effects& e = mEffects.get();
     mClip.assign(e.begin(), e.end());
     return true;

@@ -109,9 +109,9 @@ eng::ClipPtr buildMusic() {
     return toClip(loop, "music", 0.35f);
 }
 
-// Runs make on a thread of its own (at once where there are none). Unlike std::async's,
-// nothing waits for that thread: a game quitting before the sound is made does not wait for
-// it (the thread uses nothing that exit takes down).
+// Runs make on a thread of its own (after the first frame where there are none). Unlike
+// std::async's, nothing waits for that thread: a game quitting before the sound is made does
+// not wait for it (the thread uses nothing that exit takes down).
 template <class Make>
 auto onWorker(Make make) {
     using Result = decltype(make());
@@ -136,10 +136,19 @@ std::shared_future<Effects> effectsLater() {
     return later;
 }
 
-eng::ClipPtr click() { return effectsLater().get()[0]; }
-eng::ClipPtr number() { return effectsLater().get()[1]; }
-eng::ClipPtr coins() { return effectsLater().get()[2]; }
-eng::ClipPtr pass() { return effectsLater().get()[3]; }
+namespace {
+// What later holds, waiting for it if need be (made now where there are no threads).
+template <class T>
+const T& made(const std::shared_future<T>& later) {
+    if (later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) eng::platform::finishDetachedWork();
+    return later.get();
+}
+}  // namespace
+
+eng::ClipPtr click() { return made(effectsLater())[0]; }
+eng::ClipPtr number() { return made(effectsLater())[1]; }
+eng::ClipPtr coins() { return made(effectsLater())[2]; }
+eng::ClipPtr pass() { return made(effectsLater())[3]; }
 
 std::shared_future<eng::ClipPtr> musicLater() {
     static const std::shared_future<eng::ClipPtr> later = onWorker([] {
@@ -152,6 +161,6 @@ std::shared_future<eng::ClipPtr> musicLater() {
     return later;
 }
 
-eng::ClipPtr music() { return musicLater().get(); }
+eng::ClipPtr music() { return made(musicLater()); }
 
 }  // namespace sounds

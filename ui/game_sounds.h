@@ -10,7 +10,7 @@
 namespace sounds {
 
 // The four effects, in that order, made on a worker thread from the first call on (about
-// 7 ms of synthesis the first frame need not wait for).
+// 7 ms of synthesis the first frame need not wait for; after it, where there are no threads).
 using Effects = std::array<eng::ClipPtr, 4>;
 std::shared_future<Effects> effectsLater();
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Plays the browser build in headless Chromium, with the browser's own input events.
 
-Usage: browser_test.py SITE_DIR OUT_DIR [--reference-menu PNG]
+Usage: browser_test.py SITE_DIR OUT_DIR [--reference-menu PNG] [--floor DIR]
 
 SITE_DIR holds zestoria.html/.js/.wasm/.data (web/build.sh). The page is served on the
 loopback address and driven through Chromium's DevTools protocol:
@@ -9,7 +9,9 @@ loopback address and driven through Chromium's DevTools protocol:
      close to the desktop build's own picture of the menu when one is given);
   2. level 1 opened with mouse events at its button, and won with the mouse;
   3. the page reloaded: level 1 is still won, level 2 open;
-  4. level 2 opened and won with touch events only.
+  4. level 2 opened and won with touch events only;
+  5. the first frame timed: the first visit's, and warm loads of the page alternating with a
+     bare SDL2 page's (--floor) to compare with.
 The game is read through its probe (app/web_probe.cpp) only to know where things are and
 when to go on. Screenshots go to OUT_DIR; the last line gives the time to the first frame
 and the page's download size. Exits 1 on the first step that fails.
@@ -85,13 +87,16 @@ def decode_png(data):
 
 
 def grid(png, cells=48):
-    """The picture as cells x cells average RGB colours (sizes need not match)."""
+    """The game's 16:9 picture (the letterbox left out) as cells x cells average RGB colours,
+    so pictures of different sizes compare."""
     w, h, ch, px = decode_png(png)
+    pw, ph = min(w, h * 16 // 9), min(h, w * 9 // 16)
+    left, top = (w - pw) // 2, (h - ph) // 2
     out = []
     for gy in range(cells):
         for gx in range(cells):
-            x0, x1 = gx * w // cells, (gx + 1) * w // cells
-            y0, y1 = gy * h // cells, (gy + 1) * h // cells
+            x0, x1 = left + gx * pw // cells, left + (gx + 1) * pw // cells
+            y0, y1 = top + gy * ph // cells, top + (gy + 1) * ph // cells
             s, n = [0, 0, 0], 0
             for y in range(y0, y1, 2):
                 row = y * w * ch
@@ -358,6 +363,7 @@ def main():
     ap.add_argument("site")
     ap.add_argument("out")
     ap.add_argument("--reference-menu")
+    ap.add_argument("--floor", help="folder of floor.html, a bare SDL2 page to time against")
     a = ap.parse_args()
     out = pathlib.Path(a.out)
     out.mkdir(parents=True, exist_ok=True)
@@ -380,14 +386,18 @@ def main():
         size = sum(first_load.values())
         menu = grid(browser.screenshot(out / "menu.png"))
         check_varied(menu, "the menu")
+        menu_difference = -1
         if a.reference_menu:
-            d = difference(menu, grid(pathlib.Path(a.reference_menu).read_bytes()))
-            if d > 20:
-                raise Fail("the menu differs from the desktop's picture of it (mean difference %.1f)" % d)
+            menu_difference = difference(menu, grid(pathlib.Path(a.reference_menu).read_bytes()))
+            if menu_difference > 12:
+                raise Fail("the menu differs from the desktop's picture of it (mean difference %.1f)" % menu_difference)
 
         step = "level 1 by mouse"
         g.tap("level.1")
         g.wait_scene("GS1")
+        audio = browser.js("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+        if audio != "running":
+            raise Fail("the sound is not playing after the first click (audio: %s)" % audio)
         play_level1(g)
         browser.screenshot(out / "level1_won.png")
         if g.probe()["stored"][0] not in WIN_STATUSES:
@@ -411,9 +421,32 @@ def main():
         play_level2(touch)
         browser.screenshot(out / "level2_won_by_touch.png")
 
-        print("browser test: passed; first menu frame %.0f ms after the page began loading; "
-              "page download %d bytes (%s)" % (first_frame_ms, size,
-                                               ", ".join("%s %d" % kv for kv in sorted(first_load.items()))))
+        step = "timing the first frame"
+        # Warm loads of the game and of the floor, alternating (the browser has started
+        # and compiled shaders by now, for both alike), three of each; medians.
+        game_ms, floor_ms = [], []
+        floor_server = serve(pathlib.Path(a.floor)) if a.floor else None
+        for _ in range(3):
+            browser.call("Page.navigate", url=url)
+            g.until("the game's first frame", lambda: browser.js(
+                "typeof Module !== 'undefined' && Module.zestoriaFirstFrame"), 60)
+            game_ms.append(browser.js("Module.zestoriaFirstFrame"))
+            if floor_server:
+                browser.console.clear()
+                browser.call("Page.navigate", url="http://127.0.0.1:%d/floor.html" % floor_server.server_address[1])
+                line = g.until("the floor's frame", lambda: next(
+                    (l for l in browser.console if l.startswith("first-frame ")), None), 60)
+                floor_ms.append(int(line.split("presented=")[1]) / 1e6)
+        if floor_server:
+            floor_server.shutdown()
+        median = lambda v: sorted(v)[len(v) // 2]
+        timing = "first menu frame %.0f ms after the page began loading on the first visit; warm, %.0f ms" % (
+            first_frame_ms, median(game_ms))
+        if floor_ms:
+            timing += " against %.0f ms for the floor (a bare SDL2 page showing one frame), %.2fx" % (
+                median(floor_ms), median(game_ms) / median(floor_ms))
+        print("browser test: passed; %s; menu picture within %.1f of the desktop's; page download %d bytes (%s)" % (
+            timing, menu_difference, size, ", ".join("%s %d" % kv for kv in sorted(first_load.items()))))
         return 0
     except Fail as e:
         print("browser test: failed at %s: %s" % (step, e), file=sys.stderr)

@@ -17,9 +17,17 @@ export NODE_PATH=/usr/share/nodejs  # see web/README.md
   /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
 if [ ! -f "$OUT/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$P" -DCMAKE_PREFIX_PATH="$P" -DZESTORIA_WEB_FONTS="$OUT/fonts" >/dev/null
+    -DCMAKE_FIND_ROOT_PATH="$P" -DCMAKE_PREFIX_PATH="$P" -DZESTORIA_WEB_FONTS="$OUT/fonts" \
+    -DZESTORIA_WERROR=ON >/dev/null
 fi
 cmake --build "$OUT" -j "${ZESTORIA_JOBS:-$(nproc)}" --target zestoria
+# The floor the page's start is held against (not part of the page): the bare SDL2 program
+# of the benchmarks, which shows one frame, built for the browser the same way.
+if [ bench/floor.cpp -nt "$OUT/floor/floor.html" ] || [ web/shell.html -nt "$OUT/floor/floor.html" ]; then
+  mkdir -p "$OUT/floor"
+  em++ -O2 -std=c++20 bench/floor.cpp -I"$P/include/SDL2" -L"$P/lib" -lSDL2 -sMINIFY_HTML=0 \
+    --shell-file web/shell.html -o "$OUT/floor/floor.html"
+fi
 
 cd "$OUT/site"
 total=0

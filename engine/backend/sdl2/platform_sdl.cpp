@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -188,12 +189,30 @@ std::vector<std::string> emojiFontSearchList() {
 // In the browser, SDL opens the address in a new tab.
 bool openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
-void runDetached(std::function<void()> work) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    work();
-#else
-    std::thread(std::move(work)).detach();
-#endif
+namespace {
+std::deque<std::function<void()>>& detachedWork() {  // main thread only: there is no other
+    static std::deque<std::function<void()>> queue;
+    return queue;
 }
+}  // namespace
+
+void runDetached(std::function<void()> work) { detachedWork().push_back(std::move(work)); }
+
+void runDetachedWork() {
+    if (detachedWork().empty()) return;
+    std::function<void()> work = std::move(detachedWork().front());
+    detachedWork().pop_front();
+    work();
+}
+
+void finishDetachedWork() {
+    while (!detachedWork().empty()) runDetachedWork();
+}
+#else
+void runDetached(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+void runDetachedWork() {}
+void finishDetachedWork() {}
+#endif
 
 }  // namespace eng::platform
