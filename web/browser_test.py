@@ -9,8 +9,9 @@ loopback address and driven through Chromium's DevTools protocol:
      close to the desktop build's own picture of the menu when one is given);
   2. level 1 opened with mouse events at its button, and won with the mouse;
   3. the page reloaded: level 1 is still won, level 2 open;
-  4. level 2 opened and won with touch events only;
-  5. the first frame timed: the first visit's, and warm loads of the page alternating with a
+  4. the store page opened from the menu, in a new tab;
+  5. level 2 opened and won with touch events only;
+  6. the first frame timed: the first visit's, and warm loads of the page alternating with a
      bare SDL2 page's (--floor) to compare with.
 The game is read through its probe (app/web_probe.cpp) only to know where things are and
 when to go on. Screenshots go to OUT_DIR; the last line gives the time to the first frame
@@ -411,6 +412,17 @@ def main():
         stored = g.probe()["stored"]
         if stored[0] not in WIN_STATUSES or stored[1] != PLAY:
             raise Fail("after the reload levels 1 and 2 are %s, not won and open" % stored[:2])
+
+        step = "the store page"
+        # It opens in a new tab; the test notes the address instead of leaving the page.
+        browser.js("window.open = (url, target) => { window.zestoriaOpened = [url, target]; return null; }")
+        g.tap("menu.store")
+        g.until("the store panel", lambda: g.shown("panel.store"))
+        g.tap("store.open")
+        opened = g.until("the store page to open", lambda: browser.js("window.zestoriaOpened || null"), 5)
+        if not opened[0].startswith("https://") or opened[1] != "_blank":
+            raise Fail("the store page opened as %s" % opened)
+        g.until("the store panel to close", lambda: not g.shown("panel.store"), 5)  # it closes as it opens
 
         step = "level 2 by touch"
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
