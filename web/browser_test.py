@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Plays the browser build in headless Chromium, with the browser's own input events.
 
-Usage: browser_test.py SITE_DIR OUT_DIR [--reference-menu PNG] [--floor DIR]
+Usage: browser_test.py SITE_DIR OUT_DIR [--reference-menu PNG] [--floor DIR] [--levels GS1,GS2,...]
 
 SITE_DIR holds zestoria.html/.js/.wasm/.data (web/build.sh). The page is served on the
 loopback address and driven through Chromium's DevTools protocol:
@@ -11,7 +11,9 @@ loopback address and driven through Chromium's DevTools protocol:
   3. the page reloaded: level 1 is still won, level 2 open;
   4. the store page opened from the menu, in a new tab;
   5. level 2 opened and won with touch events only;
-  6. the first frame timed: the first visit's, and warm loads of the page alternating with a
+  6. with --levels, each level named opened by its address, drawn and pictured, no error
+     in the console;
+  7. the first frame timed: the first visit's, and warm loads of the page alternating with a
      bare SDL2 page's (--floor) to compare with.
 The game is read through its probe (app/web_probe.cpp) only to know where things are and
 when to go on. Screenshots go to OUT_DIR; the last line gives the time to the first frame
@@ -365,6 +367,8 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--reference-menu")
     ap.add_argument("--floor", help="folder of floor.html, a bare SDL2 page to time against")
+    ap.add_argument("--levels", help="scene names, comma-separated, each opened (zestoria.html?scene=NAME), "
+                                     "drawn and pictured without an error")
     a = ap.parse_args()
     out = pathlib.Path(a.out)
     out.mkdir(parents=True, exist_ok=True)
@@ -432,6 +436,17 @@ def main():
         touch.wait_scene("GS2")
         play_level2(touch)
         browser.screenshot(out / "level2_won_by_touch.png")
+
+        for name in a.levels.split(",") if a.levels else []:
+            step = "opening %s" % name
+            browser.console.clear()
+            browser.call("Page.navigate", url=url + "?scene=" + name)
+            g.wait_scene(name)
+            browser.pump(0.7)
+            check_varied(grid(browser.screenshot(out / ("level_%s.png" % name))), name)
+            trouble = [l for l in browser.console if "exception" in l or "error" in l.lower()]
+            if trouble:
+                raise Fail("%s said: %s" % (name, "\n".join(trouble)))
 
         step = "timing the first frame"
         # Warm loads of the game and of the floor, alternating (the browser has started
