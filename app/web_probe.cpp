@@ -8,6 +8,7 @@
 
 #include "core/control_data.h"
 #include "core/control_games.h"
+#include "engine/backend/sdl2/audio_mixer.h"
 #include "engine/engine.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string quoted(const std::string& s) {
 }  // namespace
 
 // {"scene", "level", "status" (ControlGames' GAMES_*), "stored" (the 52 levels' stored
-// statuses), "object": {"found", "active", "hit" (a press at its centre lands on it), "fx",
+// statuses), "audio" ("closed" until the first sound, then "playing" or "held"), "object": {"found", "active", "hit" (a press at its centre lands on it), "fx",
 // "fy" (that centre as fractions of the canvas from its top left), "fxPerWorld",
 // "fyPerWorld" (one world unit right and up, in the same fractions)}}. The object is the
 // first of that name or path, as a walkthrough finds it; "" asks for none.
@@ -41,6 +42,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zestoria_probe(const char* name) {
     for (int level = 1; level <= ControlGames::LEVEL_AMOUNT; ++level)
         out += (level > 1 ? "," : "") + std::to_string(ControlData::getLevelStatus(level));
     out += "]";
+    auto* mixer = dynamic_cast<eng::MixerAudioDevice*>(&eng::audioDevice());
+    out += std::string(",\"audio\":") + (!mixer || !mixer->opened() ? "\"closed\"" : mixer->held() ? "\"held\"" : "\"playing\"");
     if (name && *name) {
         eng::GameObject* o = e.find(name);
         out += ",\"object\":{\"found\":" + std::string(o ? "true" : "false");

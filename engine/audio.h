@@ -32,6 +32,9 @@ public:
     virtual void setMuted(int sourceId, bool muted) = 0;
     // Called once per frame (lets a device forget finished clips).
     virtual void update() {}
+    // Holds the whole output (nothing is mixed; every clip keeps its place) while the game is
+    // not running for the player to hear: a browser page that is hidden gets no frames.
+    virtual void setHeld(bool /*held*/) {}
 };
 
 // Records every call, for tests.

@@ -303,6 +303,15 @@ TEST(MixerAudio, PlaysOnTopMutesAndStopsOnTheDummyDriver) {
     EXPECT_EQ(mixer.playing(4), 0);
     mixer.update();
     EXPECT_EQ(mixer.playing(2), 1);
+
+    // Held (a hidden browser page): SDL pauses the output, every clip waits in its place.
+    EXPECT_FALSE(mixer.held());
+    mixer.setHeld(true);
+    EXPECT_TRUE(mixer.held());
+    mixer.update();
+    EXPECT_EQ(mixer.playing(2), 1) << "a held clip is not dropped";
+    mixer.setHeld(false);
+    EXPECT_FALSE(mixer.held());
 }
 
 TEST(MixerAudio, OpensAtTheFirstClipAndWithoutAnOutputPlaysNothingAfterOneLogLine) {

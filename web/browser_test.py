@@ -9,7 +9,8 @@ loopback address and driven through Chromium's DevTools protocol:
      close to the desktop build's own picture of the menu when one is given);
   2. level 1 opened with mouse events at its button, and won with the mouse;
   3. the page reloaded: level 1 is still won, level 2 open;
-  4. the store page opened from the menu, in a new tab;
+  4. the page hidden (as when the player switches tabs) holds the sound, shown plays on;
+     the store page opened from the menu, in a new tab;
   5. level 2 opened and won with touch events only;
   6. with --levels, each level named opened by its address, drawn and pictured, no error
      in the console;
@@ -416,6 +417,20 @@ def main():
         stored = g.probe()["stored"]
         if stored[0] not in WIN_STATUSES or stored[1] != PLAY:
             raise Fail("after the reload levels 1 and 2 are %s, not won and open" % stored[:2])
+
+        step = "the page hidden and shown again"
+        # As a browser does when the player switches tabs or apps: the page gets no frames
+        # while hidden, so its sound is held too.
+        def visibility(hidden):
+            browser.js("Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
+                       "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => '%s'});"
+                       "document.dispatchEvent(new Event('visibilitychange'))" % (
+                           "true" if hidden else "false", "hidden" if hidden else "visible"))
+        g.until("the music to play", lambda: g.probe()["audio"] == "playing")
+        visibility(True)
+        g.until("the sound to be held", lambda: g.probe()["audio"] == "held", 5)
+        visibility(False)
+        g.until("the sound to play again", lambda: g.probe()["audio"] == "playing", 5)
 
         step = "the store page"
         # It opens in a new tab; the test notes the address instead of leaving the page.

@@ -30,6 +30,7 @@ struct MixerAudioDevice::Output {
     };
     SDL_AudioDeviceID id = 0;
     bool tried = false;        // the first play tried to open it
+    bool held = false;         // paused by setHeld (opened paused, then)
     std::vector<Voice> voices = std::vector<Voice>(kChannels);
 
     ~Output() {
@@ -60,7 +61,7 @@ struct MixerAudioDevice::Output {
             id = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);  // SDL converts to the card's format
         });
         if (id) {
-            SDL_PauseAudioDevice(id, 0);
+            SDL_PauseAudioDevice(id, held ? 1 : 0);
             return true;
         }
         logLine("No audio device; the game plays silently.");
@@ -172,5 +173,12 @@ int MixerAudioDevice::audible(int sourceId) const {
 int MixerAudioDevice::channelCount() const { return int(mOut->voices.size()); }
 
 bool MixerAudioDevice::opened() const { return mOut->id != 0; }
+
+void MixerAudioDevice::setHeld(bool held) {
+    mOut->held = held;
+    if (mOut->id) SDL_PauseAudioDevice(mOut->id, held ? 1 : 0);
+}
+
+bool MixerAudioDevice::held() const { return mOut->id && SDL_GetAudioDeviceStatus(mOut->id) == SDL_AUDIO_PAUSED; }
 
 }  // namespace eng

@@ -34,6 +34,8 @@ public:
     void setMuted(int sourceId, bool muted) override;
     // Lets go of the clips of voices that have finished.
     void update() override;
+    // SDL's pause of the output; an output opened later opens held.
+    void setHeld(bool held) override;
 
     // For tests and diagnostics: clips of the source still playing, how many of them can be
     // heard, the voices allocated, and whether the output has been opened.
@@ -41,6 +43,7 @@ public:
     int audible(int sourceId) const;
     int channelCount() const;
     bool opened() const;
+    bool held() const;  // the output is open and SDL has it paused
 
     struct Output;  // SDL's device and what its audio thread mixes; outlives this object
 

@@ -97,6 +97,11 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release(out);
+#if defined(__EMSCRIPTEN__)
+                // A hidden page gets no frames, so the game stands still: its sound too.
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN) audio().setHeld(true);
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN) audio().setHeld(false);
+#endif
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 release(out);
