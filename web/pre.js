@@ -31,3 +31,9 @@ Module['zestoriaPersist'] = (function () {
     else run();
   };
 })();
+
+// A page being left (another tab or app, or closed) copies once more: a change made while
+// a copy ran is then in IndexedDB before the page can be frozen or closed.
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden' && Module['calledRun']) Module['zestoriaPersist']();
+});
