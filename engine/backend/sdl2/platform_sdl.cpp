@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -177,5 +178,15 @@ std::vector<std::string> emojiFontSearchList() {
 }
 
 bool openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+void exitAtOnce(int status) {
+// A sanitizer build tears down as usual, so that its leak check sees the whole teardown.
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__) || defined(__SANITIZE_ADDRESS__)
+    static_cast<void>(status);
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
 
 }  // namespace eng::platform

@@ -284,19 +284,13 @@ struct SdlRenderer::Impl {
             }
         }
         if (!best) {
-            SDL_Surface* s = nullptr;
-            if (isEmoji) s = sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
-            else if (&path == &kDiscKey) s = sdl::rasteriseSvg(kDiscSvg, w, h);
-            else s = sdl::rasteriseSprite(path, w, h);
-            SDL_Texture* t = upload(s);
-            if (!t) {
-                SDL_FreeSurface(s);
-                return nullptr;
-            }
-            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-            SDL_GetSurfaceBlendMode(s, &mode);
-            best = keep(slot, w, h, t, mode == SDL_BLENDMODE_NONE, s->w, s->h);
-            SDL_FreeSurface(s);
+            sdl::Raster s = isEmoji              ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
+                            : &path == &kDiscKey ? sdl::rasteriseSvg(kDiscSvg, w, h)
+                                                 : sdl::rasteriseSprite(path, w, h);
+            SDL_Texture* t = s.upload(r);
+            if (!t) return nullptr;
+            ++sdl::rasterCounters().uploads;
+            best = keep(slot, w, h, t, s.opaque(), s.w(), s.h());
             if (!best) return nullptr;
         }
         best->lastUse = frameNo;
