@@ -23,6 +23,7 @@
 // This header pulls in no SDL header, so tests can read pictures back through it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -112,6 +113,17 @@ private:
 // every pixel is. With a cache directory set (platform::setCacheDir) the raster is also kept
 // there. Empty when the sprite does not exist.
 Raster rasteriseSprite(const std::string& path, int w, int h);
+// Several sprites rasterised side by side on a few threads, as rasteriseSprite makes each;
+// take(i, raster, kept) runs on the calling thread for wanted[i] as soon as it is made
+// (biggest first is best: the others are made while it is), so it can be uploaded and freed
+// while the rest are still being made. A large raster written to the cache directory comes
+// back empty with kept set: it is to be read from there (loadKeptSprite), a band at a time.
+struct SpriteSize {
+    const std::string* path;
+    int w, h;
+};
+void rasteriseSprites(const std::vector<SpriteSize>& wanted,
+                      const std::function<void(std::size_t, Raster&&, bool kept)>& take);
 // The raster kept in the cache directory for the sprite's SVG text at w x h, as a texture of
 // r (opaque says whether every pixel is), or null when none is kept there or the file does
 // not match what it should hold in every byte.

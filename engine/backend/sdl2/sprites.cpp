@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "engine/backend/sdl2/sdl_renderer.h"
+#include "engine/parallel.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -383,13 +384,13 @@ public:
         return t;
     }
 
-    void save(const std::string& dir, const sdl::Raster& s) const {
-        if (s.pitch() != s.w() * 4) return;
+    bool save(const std::string& dir, const sdl::Raster& s) const {
+        if (s.pitch() != s.w() * 4) return false;
         Header h = mWant;
         const size_t bytes = size_t(s.pitch()) * s.h();
         h.opaque = s.opaque();
         h.pixelHash = hash64(s.pixels(), bytes, h.svgHash);
-        platform::writeCacheFile(dir + "/" + mName, {{&h, sizeof h}, {s.pixels(), bytes}});
+        return platform::writeCacheFile(dir + "/" + mName, {{&h, sizeof h}, {s.pixels(), bytes}});
     }
 
 private:
@@ -579,22 +580,60 @@ SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int
     return t;
 }
 
-Raster rasteriseSprite(const std::string& path, int w, int h) {
+namespace {
+// The cache directory is bounded once a run, before the first raster it adds (sizes come and
+// go with the window's): the oldest go first.
+void trimCacheOnce(const std::string& dir) {
+    static std::string trimmed;
+    if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
+    trimmed = dir;
+}
+// Safe beside itself on other threads: the catalogue locks, the rest is the call's own.
+// kept: whether it was written to the cache directory.
+Raster makeSprite(const std::string& path, int w, int h, const std::string& dir, bool* kept = nullptr) {
     auto svg = svgOf(path);
     if (!svg) return {};
     Raster s = rasteriseChecked(*svg, w, h, true);
-    if (!s) return {};
-    ++rasterCounters().rasterised;
-    const std::string dir = platform::cacheDir();
-    if (!dir.empty() && cacheable(w, h)) {
-        // Bounded once a run, before the first raster it adds (sizes come and go with the
-        // window's): the oldest go first.
-        static std::string trimmed;
-        if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
-        trimmed = dir;
-        RasterFile(*svg, w, h).save(dir, s);
-    }
+    bool saved = s && !dir.empty() && cacheable(w, h) && RasterFile(*svg, w, h).save(dir, s);
+    if (kept) *kept = saved;
     return s;
+}
+}  // namespace
+
+Raster rasteriseSprite(const std::string& path, int w, int h) {
+    const std::string dir = platform::cacheDir();
+    if (!dir.empty() && cacheable(w, h)) trimCacheOnce(dir);
+    Raster s = makeSprite(path, w, h, dir);
+    if (s) ++rasterCounters().rasterised;
+    return s;
+}
+
+void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function<void(std::size_t, Raster&&, bool)>& take) {
+    constexpr std::size_t kThreads = 4;
+    const std::string dir = platform::cacheDir();
+    if (!dir.empty() && std::any_of(wanted.begin(), wanted.end(), [](auto& s) { return cacheable(s.w, s.h); }))
+        trimCacheOnce(dir);
+    // A large raster written to the cache directory is freed there and then, and read back a
+    // band at a time as it is uploaded: never held beside its own texture.
+    constexpr std::size_t kHandBackBytes = 2 << 20;
+    std::vector<Raster> made(wanted.size());
+    std::vector<char> kept(wanted.size(), 0), counted(wanted.size(), 0);
+    runInParallel(
+        wanted.size(), kThreads,
+        [&](std::size_t i) {
+            bool saved = false;
+            made[i] = makeSprite(*wanted[i].path, wanted[i].w, wanted[i].h, dir, &saved);
+            counted[i] = bool(made[i]);
+            if (saved && size_t(made[i].pitch()) * made[i].h() >= kHandBackBytes) {
+                made[i] = Raster();
+                kept[i] = 1;
+            }
+        },
+        [&](std::size_t i) {
+            if (counted[i]) ++rasterCounters().rasterised;
+            take(i, std::move(made[i]), kept[i]);
+            made[i] = Raster();
+        });
 }
 
 Raster renderEmoji(const std::string& emoji) {
