@@ -317,7 +317,7 @@ struct SdlRenderer::Impl {
             if (cmd.kind != DrawCommand::Quad) continue;
             const DrawQuad& q = cmd.quad;
             if (q.sprite.empty() || q.sprite.rfind(kEmojiPrefix, 0) == 0 || !(q.size.x > 0) || !(q.size.y > 0) ||
-                !(q.color.a > 0) || fillOutline(q).empty())
+                !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
                 continue;
             Slot& slot = slotFor(q.sprite);
             int w, h;
