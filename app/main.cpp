@@ -154,14 +154,19 @@ struct Session {
 
     Session() { eng::setEngine(engine.get()); }
     ~Session() {
+        closeGame();
+        eng::setAudioDevice(nullptr);
+        backend.reset();
+    }
+    // The scenes and the services gone: from here on nothing of the player's is unwritten
+    // (settings and reminders are written as they change).
+    void closeGame() {
         engine.reset();
         eng::setEngine(nullptr);
         ads::setProvider(nullptr);
         adsProvider.reset();
         notify::setService(nullptr);
         reminders.reset();
-        eng::setAudioDevice(nullptr);
-        backend.reset();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -305,6 +310,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zestoria: no picture was drawn, so %s was not written\n", opts->screenshot.c_str());
         status = 1;
     }
+    session.closeGame();
+    eng::platform::exitAtOnce(status);  // the window and the rest are the OS's to take back
     return status;
 #endif
 }

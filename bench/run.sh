@@ -30,7 +30,7 @@ if [ "$runs" -lt 15 ]; then
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZESTORIA_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zestoria zestoria_bench zestoria_floor
+cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target zestoria zestoria_bench zestoria_floor
 
 mkdir -p "$root/bench/results"
 bench_json="$build/benchmark.json"

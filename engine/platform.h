@@ -42,6 +42,14 @@ std::vector<std::string> emojiFontSearchList();
 // Opens a web or store address with the system's opener. False when that failed.
 bool openUrl(const std::string& url);
 
+// Ends the process at once with status, once nothing of the player's is left to write:
+// standard output and error are flushed, and the window, the renderer, the sound device and
+// the memory are left to the OS to take back (it does so far faster than SDL and the GL
+// driver take them down one by one). Returns, doing nothing, where a program must not end
+// its own process (Android, iOS, the browser: there the system ends it, or main returns to
+// SDL's own code) and in sanitizer builds; the caller then tears down as usual.
+void exitAtOnce(int status);
+
 // Replaces path by contents atomically: a temporary file of this process, created new and
 // never through a link, is flushed to disk and renamed over path. Temporary files left by
 // processes that died are removed first.

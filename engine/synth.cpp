@@ -188,6 +188,27 @@ void foldInto(Sound& loop, const Sound& s) {
     for (size_t i = 0; i < s.size(); ++i) loop[i % loop.size()] += s[i];
 }
 
+void foldNotes(Sound& loop, const Voice& v, const std::vector<Note>& notes, const std::function<Sound(Sound)>& filter,
+               float tailSeconds) {
+    if (loop.empty()) return;
+    size_t length = 0;  // the whole track's, as play() makes it
+    for (const Note& n : notes) length = std::max(length, samplesFor(n.at) + samplesFor(n.seconds + v.env.release));
+    Voice each = v;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        each.seed = v.seed + uint32_t(i);
+        Sound s = tone(each, midiHz(notes[i].midi), notes[i].seconds);
+        const size_t start = samplesFor(notes[i].at);
+        if (filter) {
+            for (float& x : s) x *= notes[i].gain;
+            s.resize(std::max(s.size(), std::min(s.size() + samplesFor(tailSeconds), length - start)), 0.f);
+            s = filter(std::move(s));
+            for (size_t k = 0; k < s.size(); ++k) loop[(start + k) % loop.size()] += s[k];
+        } else {
+            for (size_t k = 0; k < s.size(); ++k) loop[(start + k) % loop.size()] += s[k] * notes[i].gain;
+        }
+    }
+}
+
 Sound crossfadeLoop(Sound s, float fadeSeconds) {
     const size_t n = s.size(), f = std::min(samplesFor(fadeSeconds), n / 2);
     Sound out(s.begin(), s.end() - std::ptrdiff_t(f));

@@ -19,6 +19,7 @@
 // Building is not free (a few ms per second of sound): build a clip once and keep it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,14 @@ Sound foldLoop(Sound s, float loopSeconds);
 // The same, added into a loop already made (loop.size() samples long): a long piece can be
 // folded track by track, so that only one of its tracks is held at a time.
 void foldInto(Sound& loop, const Sound& s);
+// The notes played as play() plays them, each added into the loop (loop.size() samples long)
+// as soon as it is made, so that no whole track is held: a long piece is made in a little
+// more than the loop's own memory. A filter (linear and time-invariant: lowPass, highPass)
+// is run on each note with tailSeconds of the silence after it, long enough for the
+// filter's ringing to die away (as it would in the whole track, which is as long as its last
+// release); the sum is then the filtered track's, to rounding.
+void foldNotes(Sound& loop, const Voice& v, const std::vector<Note>& notes,
+               const std::function<Sound(Sound)>& filter = {}, float tailSeconds = 0.05f);
 // For continuous noisy sounds (wind, rain, rumble): the last fadeSeconds are faded out over
 // the faded-in start (equal power), so the result is fadeSeconds shorter than `s`. Steady
 // tones loop best without it: give them a whole number of cycles in the loop (see hum()).

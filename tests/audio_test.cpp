@@ -146,6 +146,27 @@ TEST(Synth, LoopHelpersJoinTheEndsWithoutAClick) {
     EXPECT_FALSE(seamless(*synth::toClip(cut, "cut"))) << "a plain cut should click, or this proves nothing";
 }
 
+// Folding note by note gives the track folded whole, filter and all: notes that ring past
+// the loop's end come round to its start, and a filter's ringing after a note is kept.
+TEST(Synth, NotesFoldedOneByOneMakeTheWholeTrackFolded) {
+    synth::Voice v{.wave = synth::Wave::Triangle, .env = {.attack = 0.01f, .decay = 0.3f, .sustain = 0.4f, .release = 0.2f},
+                   .gain = 0.5f};
+    const std::vector<synth::Note> notes = {{0.0f, 60, 0.3f}, {0.2f, 67, 0.5f, 0.7f}, {0.8f, 72, 0.4f}};
+    auto filter = [](synth::Sound s) { return synth::lowPass(synth::lowPass(std::move(s), 800), 800); };
+    for (bool filtered : {false, true}) {
+        synth::Sound track = synth::play(v, notes);
+        if (filtered) track = filter(std::move(track));
+        synth::Sound whole = synth::foldLoop(track, 1.0f);
+        synth::Sound byNote = synth::silence(1.0f);
+        synth::foldNotes(byNote, v, notes, filtered ? std::function<synth::Sound(synth::Sound)>(filter) : nullptr);
+        ASSERT_EQ(byNote.size(), whole.size());
+        float worst = 0;
+        for (size_t i = 0; i < whole.size(); ++i) worst = std::max(worst, std::abs(whole[i] - byNote[i]));
+        EXPECT_LT(worst, 1e-5f) << (filtered ? "filtered" : "plain");
+        EXPECT_GT(synth::peak(byNote), 0.1f);
+    }
+}
+
 TEST(Synth, RecipesMakeCleanAudibleClips) {
     struct Recipe { const char* name; std::function<ClipPtr()> make; };
     const Recipe recipes[] = {

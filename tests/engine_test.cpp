@@ -2,7 +2,12 @@
 // routing, physics contacts and the vector helpers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/engine.h"
+#include "engine/parallel.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "tests/harness/harness.h"
@@ -473,4 +478,28 @@ TEST(RandomSource, WholeNumbersExcludeTheUpperBoundAndRealsIncludeBoth) {
     }
     Random a(42), b(42);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
+
+// Every piece of work runs once; what follows it runs on the caller's thread, after it.
+TEST(RunInParallel, RunsEachPieceOnceAndHandsItBackOnTheCallersThread) {
+    for (std::size_t threads : {std::size_t(1), std::size_t(4)})
+        for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(9)}) {
+            std::vector<std::atomic<int>> worked(n);
+            std::vector<int> handed(n, 0);
+            bool onCaller = true, inOrder = true;
+            const auto caller = std::this_thread::get_id();
+            eng::runInParallel(
+                n, threads, [&](std::size_t i) { ++worked[i]; },
+                [&](std::size_t i) {
+                    onCaller = onCaller && std::this_thread::get_id() == caller;
+                    inOrder = inOrder && worked[i] == 1;
+                    ++handed[i];
+                });
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ(worked[i], 1) << n << " pieces on " << threads << " threads";
+                EXPECT_EQ(handed[i], 1) << n << " pieces on " << threads << " threads";
+            }
+            EXPECT_TRUE(onCaller);
+            EXPECT_TRUE(inOrder);
+        }
 }

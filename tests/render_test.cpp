@@ -530,6 +530,66 @@ TEST_F(RenderTest, RastersKeptOnDiskAreUsedOnlyWhenTheyMatchTheirPicture) {
     harness::removeTree(cache.substr(0, cache.size() - 8));
 }
 
+// The sprites of a frame with no rasters yet are made side by side, and a large one is read
+// back from the cache directory a band at a time: the picture is the same as when they are
+// made one by one, as when none is kept on disk, and as when all are read back from it.
+TEST(SpriteBatch, AFrameLooksTheSameHoweverItsRastersAreMade) {
+    TempAssets assets;
+    assets.write("ui/sky.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                               "<defs><linearGradient id=\"g\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#9cf\"/>"
+                               "<stop offset=\"1\" stop-color=\"#fe9\"/></linearGradient></defs>"
+                               "<rect width=\"100\" height=\"100\" fill=\"url(#g)\"/>"
+                               "<circle cx=\"70\" cy=\"30\" r=\"20\" fill=\"#fff\" opacity=\"0.6\"/></svg>");
+    assets.write("ui/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"4.5\" fill=\"#c33\"/></svg>");
+    assets.write("ui/leaf.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                "<ellipse cx=\"10\" cy=\"5\" rx=\"9\" ry=\"4\" fill=\"#3a3\"/></svg>");
+    constexpr int kSide = 1024;  // the sky's raster is 4 MiB: large enough to go through the disk
+    // The dot at 150 and 152 px gets two rasters; at 151 it uses the one made first.
+    const std::vector<DrawCommand> frame = {
+        quad("ui/sky", {512, 512}, {1024, 1024}), quad("ui/dot", {200, 200}, {150, 150}),
+        quad("ui/leaf", {600, 300}, {220, 110}), quad("ui/dot", {400, 600}, {152, 152}),
+        quad("ui/dot", {700, 700}, {151, 151}),   quad("ui/leaf", {300, 800}, {40, 20})};
+    struct Launch {
+        Picture picture;
+        uint64_t rasterised, fromDisk;
+    };
+    // A fresh renderer (no rasters in memory); oneByOne first draws each sprite on its own.
+    auto launch = [&](const std::string& cache, bool oneByOne) {
+        eng::platform::setCacheDir(cache);
+        eng::HeadlessOptions o;
+        o.width = o.height = kSide;
+        auto backend = eng::makeHeadlessBackend(o);
+        backend->requestPicture(true);
+        auto* r = dynamic_cast<eng::SdlRenderer*>(backend->renderer());
+        if (!r) return Launch{};
+        eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
+        if (oneByOne)
+            for (const DrawCommand& c : frame) r->draw({c}, Color::black());
+        r->draw(frame, Color::black());
+        const eng::sdl::RasterCounters& now = eng::sdl::rasterCounters();
+        Launch l{r->readPixels(), now.rasterised - before.rasterised, now.fromDisk - before.fromDisk};
+        eng::platform::setCacheDir("");
+        return l;
+    };
+    const std::string cache = harness::makeTempDir() + "/sprites";
+    Launch reference = launch("", true);
+    ASSERT_EQ(reference.picture.width, kSide);
+    EXPECT_EQ(reference.rasterised, 5u);
+    Launch together = launch("", false);
+    EXPECT_EQ(together.rasterised, 5u);
+    EXPECT_TRUE(together.picture.rgba == reference.picture.rgba) << "made side by side";
+    Launch first = launch(cache, false);
+    EXPECT_EQ(first.rasterised, 5u);
+    EXPECT_EQ(first.fromDisk, 1u) << "the sky, read back as it is uploaded";
+    EXPECT_TRUE(first.picture.rgba == reference.picture.rgba) << "a first launch";
+    Launch second = launch(cache, false);
+    EXPECT_EQ(second.rasterised, 0u);
+    EXPECT_EQ(second.fromDisk, 5u);
+    EXPECT_TRUE(second.picture.rgba == reference.picture.rgba) << "everything read back";
+    harness::removeTree(cache.substr(0, cache.size() - 8));
+}
+
 // Frame after frame at one size, a sprite is rasterised once; a size that creeps by a pixel
 // (an animation) reuses the raster it has, and a size well off gets one of its own. An
 // emoji is drawn from its one raster.

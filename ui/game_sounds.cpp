@@ -100,12 +100,13 @@ eng::ClipPtr buildMusic() {
     Voice mallet{.wave = Wave::Sine, .env = {.attack = 0.004f, .decay = 0.5f, .release = 0.15f}, .gain = 0.22f};
     Voice melodyVoice{.wave = Wave::Triangle, .env = {.attack = 0.03f, .decay = 0.6f, .sustain = 0.6f, .release = 0.25f}, .gain = 0.36f};
 
-    // Each track folded into the loop as soon as it is made: one track held at a time (the
-    // first frame is drawn while this runs, and every MiB held here adds to its peak).
-    Sound loop = foldLoop(play(bassVoice, bass), kLoop);
-    foldInto(loop, lowPass(play(padVoice, pad), 1500));
-    foldInto(loop, play(mallet, broken));
-    foldInto(loop, lowPass(lowPass(play(melodyVoice, melody), 3000), 3000));
+    // Each note folded into the loop as soon as it is made: no whole track is held (the first
+    // frames are drawn while this runs, and every MiB held here adds to their peak).
+    Sound loop = silence(kLoop);
+    foldNotes(loop, bassVoice, bass);
+    foldNotes(loop, padVoice, pad, [](Sound s) { return lowPass(std::move(s), 1500); });
+    foldNotes(loop, mallet, broken);
+    foldNotes(loop, melodyVoice, melody, [](Sound s) { return lowPass(lowPass(std::move(s), 3000), 3000); });
     return toClip(loop, "music", 0.35f);
 }
 

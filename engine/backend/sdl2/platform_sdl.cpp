@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -214,5 +215,15 @@ void runDetached(std::function<void()> work) { std::thread(std::move(work)).deta
 void runDetachedWork() {}
 void finishDetachedWork() {}
 #endif
+
+void exitAtOnce(int status) {
+// A sanitizer build tears down as usual, so that its leak check sees the whole teardown.
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__) || defined(__SANITIZE_ADDRESS__)
+    static_cast<void>(status);
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
 
 }  // namespace eng::platform

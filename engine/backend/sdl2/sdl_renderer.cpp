@@ -188,6 +188,7 @@ struct SdlRenderer::Impl {
         bool opaque;
         uint64_t lastUse;
         size_t bytes;
+        uint64_t made;  // when it was asked for: a slot's sizes are kept in this order
     };
     struct Slot {
         bool exists = false;
@@ -196,7 +197,7 @@ struct SdlRenderer::Impl {
     std::unordered_map<std::string, Slot> slots;
     std::string slotsRoot;  // the asset root the slots were filled from
     size_t spriteBytes = 0, spriteCount = 0;
-    uint64_t frameNo = 0;
+    uint64_t frameNo = 0, madeCount = 0;
     static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512;
     static inline const std::string kDiscKey = "\x01disc";
 
@@ -248,9 +249,10 @@ struct SdlRenderer::Impl {
 
     // Files a new texture (of pw x ph pixels) under the size it was made for; the budget is
     // kept, which may drop other rasters.
-    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int pw = 0, int ph = 0) {
+    // made: the number taken when the raster was asked for (0: now).
+    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int pw = 0, int ph = 0, uint64_t made = 0) {
         if (pw == 0) pw = w, ph = h;
-        slot.sizes.push_back({w, h, t, opaque, frameNo, size_t(pw) * ph * 4});
+        slot.sizes.push_back({w, h, t, opaque, frameNo, size_t(pw) * ph * 4, made ? made : ++madeCount});
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
         trimSprites();
@@ -259,13 +261,15 @@ struct SdlRenderer::Impl {
         return nullptr;
     }
 
-    // The texture for a sprite (or the disc) drawn at size: a raster of exactly that size,
-    // else one within reuseSlack of it, else a new raster of exactly that size.
-    SDL_Texture* spriteTexture(const std::string& path, Vec2 size, bool& opaque) {
-        Slot& slot = slotFor(path);
-        if (!slot.exists) return nullptr;
+    // Raster side for a sprite drawn at size (0 x 0 for an emoji: its one size).
+    void rasterSize(const std::string& path, Vec2 size, int& w, int& h) const {
         bool isEmoji = path.rfind(kEmojiPrefix, 0) == 0;
-        int w = isEmoji ? 0 : rasterSide(size.x, rasterCap()), h = isEmoji ? 0 : rasterSide(size.y, rasterCap());
+        w = isEmoji ? 0 : rasterSide(size.x, rasterCap());
+        h = isEmoji ? 0 : rasterSide(size.y, rasterCap());
+    }
+
+    // A raster of exactly w x h, else the nearest within reuseSlack of it; null when none.
+    static Sized* reusable(Slot& slot, int w, int h) {
         Sized* best = nullptr;
         int sw = reuseSlack(w), sh = reuseSlack(h);
         for (Sized& z : slot.sizes) {
@@ -273,31 +277,91 @@ struct SdlRenderer::Impl {
             if (dw > sw || dh > sh) continue;
             if (!best || dw + dh < std::abs(best->w - w) + std::abs(best->h - h)) best = &z;
         }
-        if (!best && !isEmoji && &path != &kDiscKey) {
-            bool keptOpaque = false;
-            if (SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque)) {
-                ++sdl::rasterCounters().uploads;
-                SDL_SetTextureBlendMode(t, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-                best = keep(slot, w, h, t, keptOpaque);
-                if (!best) return nullptr;
-            }
+        return best;
+    }
+
+    // The raster of w x h kept in the cache directory, uploaded and filed; null when none.
+    Sized* loadKept(Slot& slot, const std::string& path, int w, int h, uint64_t made = 0) {
+        if (path.rfind(kEmojiPrefix, 0) == 0 || &path == &kDiscKey) return nullptr;
+        bool keptOpaque = false;
+        SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque);
+        if (!t) return nullptr;
+        ++sdl::rasterCounters().uploads;
+        SDL_SetTextureBlendMode(t, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return keep(slot, w, h, t, keptOpaque, 0, 0, made);
+    }
+
+    // A raster made in memory, uploaded and filed under w x h; null when it failed.
+    Sized* keepMade(Slot& slot, int w, int h, const sdl::Raster& s, uint64_t made = 0) {
+        SDL_Texture* t = s.upload(r);
+        if (!t) return nullptr;
+        ++sdl::rasterCounters().uploads;
+        return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), made);
+    }
+
+    // Before a frame is drawn: the sprites it draws that have no raster to use yet, neither
+    // in memory nor in the cache directory (a first launch, or a new window size), are
+    // rasterised side by side, so the frame waits for the slowest of them instead of their
+    // sum. The frame then finds the rasters it
+    // would have made one by one, in the same order (a size halfway between two uses the
+    // one made first), so the picture is the same.
+    void rasteriseMissing(const std::vector<DrawCommand>& commands) {
+        struct Want {
+            Slot* slot;
+            sdl::SpriteSize size;
+            uint64_t made;
+        };
+        std::vector<Want> wants;
+        for (const DrawCommand& cmd : commands) {
+            if (cmd.kind != DrawCommand::Quad) continue;
+            const DrawQuad& q = cmd.quad;
+            if (q.sprite.empty() || q.sprite.rfind(kEmojiPrefix, 0) == 0 || !(q.size.x > 0) || !(q.size.y > 0) ||
+                !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
+                continue;
+            Slot& slot = slotFor(q.sprite);
+            int w, h;
+            rasterSize(q.sprite, q.size, w, h);
+            if (!slot.exists || reusable(slot, w, h)) continue;
+            // As drawing would: a raster listed already for a size within reach serves this one.
+            bool listed = std::any_of(wants.begin(), wants.end(), [&](const Want& o) {
+                return o.slot == &slot && std::abs(o.size.w - w) <= reuseSlack(w) && std::abs(o.size.h - h) <= reuseSlack(h);
+            });
+            if (listed || loadKept(slot, q.sprite, w, h)) continue;
+            wants.push_back({&slot, {&q.sprite, w, h}, ++madeCount});
         }
+        if (wants.empty()) return;
+        std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) {
+            return size_t(a.size.w) * a.size.h > size_t(b.size.w) * b.size.h;
+        });
+        std::vector<sdl::SpriteSize> sizes;
+        for (const Want& o : wants) sizes.push_back(o.size);
+        sdl::rasteriseSprites(sizes, [&](std::size_t i, sdl::Raster&& s, bool kept) {
+            const Want& o = wants[i];
+            if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made);
+            else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.made);
+        });
+        for (const Want& o : wants)
+            std::sort(o.slot->sizes.begin(), o.slot->sizes.end(),
+                      [](const Sized& a, const Sized& b) { return a.made < b.made; });
+    }
+
+    // The texture for a sprite (or the disc) drawn at size: a raster of exactly that size,
+    // else one within reuseSlack of it, else the one kept in the cache directory, else a new
+    // raster of exactly that size.
+    SDL_Texture* spriteTexture(const std::string& path, Vec2 size, bool& opaque) {
+        Slot& slot = slotFor(path);
+        if (!slot.exists) return nullptr;
+        bool isEmoji = path.rfind(kEmojiPrefix, 0) == 0;
+        int w, h;
+        rasterSize(path, size, w, h);
+        Sized* best = reusable(slot, w, h);
+        if (!best) best = loadKept(slot, path, w, h);
         if (!best) {
-            SDL_Surface* s = nullptr;
-            if (isEmoji) s = sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
-            else if (&path == &kDiscKey) s = sdl::rasteriseSvg(kDiscSvg, w, h);
-            else s = sdl::rasteriseSprite(path, w, h);
-            SDL_Texture* t = upload(s);
-            if (!t) {
-                SDL_FreeSurface(s);
-                return nullptr;
-            }
-            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-            SDL_GetSurfaceBlendMode(s, &mode);
-            best = keep(slot, w, h, t, mode == SDL_BLENDMODE_NONE, s->w, s->h);
-            SDL_FreeSurface(s);
-            if (!best) return nullptr;
+            sdl::Raster s = isEmoji              ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
+                            : &path == &kDiscKey ? sdl::rasteriseSvg(kDiscSvg, w, h)
+                                                 : sdl::rasteriseSprite(path, w, h);
+            if (!(best = keepMade(slot, w, h, s))) return nullptr;
         }
         best->lastUse = frameNo;
         opaque = best->opaque;
@@ -586,6 +650,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_Color c = toSdl(clearColor);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r);
+    mImpl->rasteriseMissing(commands);
     for (const DrawCommand& cmd : commands) {
         if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
         else mImpl->text(cmd.text);

@@ -23,8 +23,10 @@
 // This header pulls in no SDL header, so tests can read pictures back through it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl_devices.h"  // makeSoftwareRenderer
@@ -77,11 +79,51 @@ private:
 // sprites.cpp, which defines these). None of them needs a video device.
 namespace sdl {
 
-// The sprite's SVG rasterised at exactly w x h pixels (stretched to that size), ARGB8888; its
-// blend mode is none when every pixel is opaque. With a cache directory set
-// (platform::setCacheDir) the raster is also kept there. Null when the sprite does not
-// exist. The caller frees the surface.
-SDL_Surface* rasteriseSprite(const std::string& path, int w, int h);
+// Sprite pixels made in memory: w x h, ARGB8888 (alpha the fourth byte in memory), rows
+// `pitch` bytes apart, and whether every pixel is opaque. Holds them in the surface they
+// were made in (SDL_image's own, whose bytes are swapped to ARGB8888 where they lie: a
+// full-screen raster is not held twice), so the pixels are read through this, not through
+// that surface. Empty when nothing could be made.
+class Raster {
+public:
+    Raster() = default;
+    Raster(SDL_Surface* memory, void* pixels, int w, int h, int pitch, bool opaque)
+        : mMemory(memory), mPixels(pixels), mW(w), mH(h), mPitch(pitch), mOpaque(opaque) {}
+    ~Raster();
+    Raster(Raster&& o) noexcept { *this = std::move(o); }
+    Raster& operator=(Raster&& o) noexcept;
+    explicit operator bool() const { return mMemory != nullptr; }
+    const void* pixels() const { return mPixels; }
+    int w() const { return mW; }
+    int h() const { return mH; }
+    int pitch() const { return mPitch; }
+    bool opaque() const { return mOpaque; }
+    // The pixels as a static texture of r (ARGB8888, blended unless opaque, scaled
+    // linearly); null on failure.
+    SDL_Texture* upload(SDL_Renderer* r) const;
+
+private:
+    SDL_Surface* mMemory = nullptr;
+    void* mPixels = nullptr;
+    int mW = 0, mH = 0, mPitch = 0;
+    bool mOpaque = false;
+};
+
+// The sprite's SVG rasterised at exactly w x h pixels (stretched to that size); opaque when
+// every pixel is. With a cache directory set (platform::setCacheDir) the raster is also kept
+// there. Empty when the sprite does not exist.
+Raster rasteriseSprite(const std::string& path, int w, int h);
+// Several sprites rasterised side by side on a few threads, as rasteriseSprite makes each;
+// take(i, raster, kept) runs on the calling thread for wanted[i] as soon as it is made
+// (biggest first is best: the others are made while it is), so it can be uploaded and freed
+// while the rest are still being made. A large raster written to the cache directory comes
+// back empty with kept set: it is to be read from there (loadKeptSprite), a band at a time.
+struct SpriteSize {
+    const std::string* path;
+    int w, h;
+};
+void rasteriseSprites(const std::vector<SpriteSize>& wanted,
+                      const std::function<void(std::size_t, Raster&&, bool kept)>& take);
 // The raster kept in the cache directory for the sprite's SVG text at w x h, as a texture of
 // r (opaque says whether every pixel is), or null when none is kept there or the file does
 // not match what it should hold in every byte.
@@ -93,12 +135,11 @@ struct RasterCounters {
     uint64_t rasterised = 0, fromDisk = 0, uploads = 0;
 };
 RasterCounters& rasterCounters();
-// The same for SVG source text.
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
-// The colour emoji glyph(s) at the font's strike size, centred on a transparent square
-// (ARGB8888).
-// Null when the emoji font lacks them. The caller frees the surface.
-SDL_Surface* renderEmoji(const std::string& emoji);
+// The same for SVG source text (never marked opaque, never kept).
+Raster rasteriseSvg(const std::string& svg, int w, int h);
+// The colour emoji glyph(s) at the font's strike size, centred on a transparent square.
+// Empty when the emoji font lacks them.
+Raster renderEmoji(const std::string& emoji);
 // Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).
 bool ensureTtf();
 

@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "engine/backend/sdl2/sdl_renderer.h"
+#include "engine/parallel.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -247,24 +248,47 @@ std::string stretchedTo(const std::string& svg, const RootTag& tag, Vec2 native,
     return out;
 }
 
-SDL_Surface* rasteriseChecked(const std::string& svg, int w, int h) {
-    if (w <= 0 || h <= 0 || svg.empty()) return nullptr;
-    RootTag tag;
-    if (!parseRoot(svg, tag)) return nullptr;
-    auto native = nativeSize(tag);
-    if (!native) return nullptr;
-    std::string text = stretchedTo(svg, tag, *native, w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!s) return nullptr;
-    if (s->format->format != kSpriteFormat) {
+// Every pixel's alpha is 255 (the fourth byte in memory, in ARGB8888 as in ABGR8888).
+bool allOpaque(const void* pixels, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(pixels) + size_t(y) * pitch;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+// SDL_image's surface as sprite pixels: ABGR8888 (what it makes) has its red and blue bytes
+// swapped where they lie; any other format is converted into a new surface.
+sdl::Raster asSpritePixels(SDL_Surface* s, bool markOpaque) {
+    if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        for (int y = 0; y < s->h; ++y) {
+            uint8_t* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+            for (int x = 0; x < s->w; ++x, p += 4) std::swap(p[0], p[2]);
+        }
+    } else if (s->format->format != kSpriteFormat) {
         SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kSpriteFormat, 0);
         SDL_FreeSurface(s);
+        if (!c) return {};
         s = c;
     }
-    return s;
+    bool opaque = markOpaque && allOpaque(s->pixels, s->w, s->h, s->pitch);
+    return sdl::Raster(s, s->pixels, s->w, s->h, s->pitch, opaque);
+}
+
+sdl::Raster rasteriseChecked(const std::string& svg, int w, int h, bool markOpaque) {
+    if (w <= 0 || h <= 0 || svg.empty()) return {};
+    RootTag tag;
+    if (!parseRoot(svg, tag)) return {};
+    auto native = nativeSize(tag);
+    if (!native) return {};
+    std::string text = stretchedTo(svg, tag, *native, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!rw) return {};
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!s) return {};
+    return asSpritePixels(s, markOpaque);
 }
 
 // ---------------------------------------------------------------- rasters kept on disk
@@ -311,21 +335,6 @@ uint64_t hash64(const void* data, size_t n, uint64_t seed) {
     Hasher h(seed, n);
     h.add(data, n);
     return h.result();
-}
-
-// Sets SDL's blend mode of a rasterised surface to none when every pixel is opaque, so the
-// renderer can copy it without blending.
-void markOpacity(SDL_Surface* s) {
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x)
-            if (row[x * 4 + 3] != 255) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_SetSurfaceBlendMode(s, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // One raster in the cache directory, named by the hash of the SVG text and the raster
@@ -375,15 +384,13 @@ public:
         return t;
     }
 
-    void save(const std::string& dir, SDL_Surface* s) const {
-        if (s->pitch != s->w * 4) return;
+    bool save(const std::string& dir, const sdl::Raster& s) const {
+        if (s.pitch() != s.w() * 4) return false;
         Header h = mWant;
-        const size_t bytes = size_t(s->pitch) * s->h;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetSurfaceBlendMode(s, &mode);
-        h.opaque = mode == SDL_BLENDMODE_NONE;
-        h.pixelHash = hash64(s->pixels, bytes, h.svgHash);
-        platform::writeCacheFile(dir + "/" + mName, {{&h, sizeof h}, {s->pixels, bytes}});
+        const size_t bytes = size_t(s.pitch()) * s.h();
+        h.opaque = s.opaque();
+        h.pixelHash = hash64(s.pixels(), bytes, h.svgHash);
+        return platform::writeCacheFile(dir + "/" + mName, {{&h, sizeof h}, {s.pixels(), bytes}});
     }
 
 private:
@@ -517,8 +524,33 @@ bool ensureTtf() {
     return ok;
 }
 
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
-    SDL_Surface* s = rasteriseChecked(svg, w, h);
+Raster::~Raster() { SDL_FreeSurface(mMemory); }
+
+Raster& Raster::operator=(Raster&& o) noexcept {
+    if (this != &o) {
+        SDL_FreeSurface(mMemory);
+        mMemory = std::exchange(o.mMemory, nullptr);
+        mPixels = std::exchange(o.mPixels, nullptr);
+        mW = o.mW, mH = o.mH, mPitch = o.mPitch, mOpaque = o.mOpaque;
+    }
+    return *this;
+}
+
+SDL_Texture* Raster::upload(SDL_Renderer* r) const {
+    if (!mMemory) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, mW, mH);
+    if (!t) return nullptr;
+    if (SDL_UpdateTexture(t, nullptr, mPixels, mPitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, mOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+Raster rasteriseSvg(const std::string& svg, int w, int h) {
+    Raster s = rasteriseChecked(svg, w, h, false);
     if (s) ++rasterCounters().rasterised;
     return s;
 }
@@ -548,33 +580,70 @@ SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int
     return t;
 }
 
-SDL_Surface* rasteriseSprite(const std::string& path, int w, int h) {
+namespace {
+// The cache directory is bounded once a run, before the first raster it adds (sizes come and
+// go with the window's): the oldest go first.
+void trimCacheOnce(const std::string& dir) {
+    static std::string trimmed;
+    if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
+    trimmed = dir;
+}
+// Safe beside itself on other threads: the catalogue locks, the rest is the call's own.
+// kept: whether it was written to the cache directory.
+Raster makeSprite(const std::string& path, int w, int h, const std::string& dir, bool* kept = nullptr) {
     auto svg = svgOf(path);
-    if (!svg) return nullptr;
-    SDL_Surface* s = rasteriseChecked(*svg, w, h);
-    if (!s) return nullptr;
-    ++rasterCounters().rasterised;
-    markOpacity(s);
+    if (!svg) return {};
+    Raster s = rasteriseChecked(*svg, w, h, true);
+    bool saved = s && !dir.empty() && cacheable(w, h) && RasterFile(*svg, w, h).save(dir, s);
+    if (kept) *kept = saved;
+    return s;
+}
+}  // namespace
+
+Raster rasteriseSprite(const std::string& path, int w, int h) {
     const std::string dir = platform::cacheDir();
-    if (!dir.empty() && cacheable(w, h)) {
-        // Bounded once a run, before the first raster it adds (sizes come and go with the
-        // window's): the oldest go first.
-        static std::string trimmed;
-        if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
-        trimmed = dir;
-        RasterFile(*svg, w, h).save(dir, s);
-    }
+    if (!dir.empty() && cacheable(w, h)) trimCacheOnce(dir);
+    Raster s = makeSprite(path, w, h, dir);
+    if (s) ++rasterCounters().rasterised;
     return s;
 }
 
-SDL_Surface* renderEmoji(const std::string& emoji) {
+void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function<void(std::size_t, Raster&&, bool)>& take) {
+    constexpr std::size_t kThreads = 4;
+    const std::string dir = platform::cacheDir();
+    if (!dir.empty() && std::any_of(wanted.begin(), wanted.end(), [](auto& s) { return cacheable(s.w, s.h); }))
+        trimCacheOnce(dir);
+    // A large raster written to the cache directory is freed there and then, and read back a
+    // band at a time as it is uploaded: never held beside its own texture.
+    constexpr std::size_t kHandBackBytes = 2 << 20;
+    std::vector<Raster> made(wanted.size());
+    std::vector<char> kept(wanted.size(), 0), counted(wanted.size(), 0);
+    runInParallel(
+        wanted.size(), kThreads,
+        [&](std::size_t i) {
+            bool saved = false;
+            made[i] = makeSprite(*wanted[i].path, wanted[i].w, wanted[i].h, dir, &saved);
+            counted[i] = bool(made[i]);
+            if (saved && size_t(made[i].pitch()) * made[i].h() >= kHandBackBytes) {
+                made[i] = Raster();
+                kept[i] = 1;
+            }
+        },
+        [&](std::size_t i) {
+            if (counted[i]) ++rasterCounters().rasterised;
+            take(i, std::move(made[i]), kept[i]);
+            made[i] = Raster();
+        });
+}
+
+Raster renderEmoji(const std::string& emoji) {
     TTF_Font* font = emojiFont();
-    if (!font || !fontHas(font, emoji)) return nullptr;
+    if (!font || !fontHas(font, emoji)) return {};
     SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, emoji.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!glyph) return nullptr;
+    if (!glyph) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, kSpriteFormat, 0);
     SDL_FreeSurface(glyph);
-    if (!rgba) return nullptr;
+    if (!rgba) return {};
     // Crop to the inked pixels, then centre them on a square.
     int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
     for (int y = 0; y < rgba->h; ++y) {
@@ -587,7 +656,7 @@ SDL_Surface* renderEmoji(const std::string& emoji) {
     }
     if (x1 < 0) {
         SDL_FreeSurface(rgba);
-        return nullptr;
+        return {};
     }
     int w = x1 - x0 + 1, h = y1 - y0 + 1, side = std::max(w, h);
     SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, kSpriteFormat);
@@ -598,7 +667,8 @@ SDL_Surface* renderEmoji(const std::string& emoji) {
         SDL_BlitSurface(rgba, &src, square, &dst);
     }
     SDL_FreeSurface(rgba);
-    return square;
+    if (!square) return {};
+    return Raster(square, square->pixels, side, side, square->pitch, false);
 }
 
 }  // namespace sdl
