@@ -14,7 +14,7 @@
 
 namespace eng {
 
-void runInParallel(std::size_t n, std::size_t maxThreads, const std::function<void(std::size_t)>& work,
+void runInParallel(std::size_t n, [[maybe_unused]] std::size_t maxThreads, const std::function<void(std::size_t)>& work,
                    const std::function<void(std::size_t)>& then) {
 #ifndef ZESTORIA_NO_THREADS
     const std::size_t threads = std::min({n, maxThreads, std::size_t(std::max(1u, std::thread::hardware_concurrency()))});
