@@ -47,6 +47,13 @@
 //                    filling over the 3 s), under the bar, taking no presses
 //   "panel.ads"      the ad cover (widgets::kLayerAds), over every panel
 //   "header.notice"  mTextNotify (widgets::kLayerNotice), over everything
+//
+// Files: game_header.cpp holds the lifecycle, the bar, the outcome, leaving, the switches
+// and create, which calls one builder per panel; header_parts.h/.cpp the shared building
+// blocks (pill, panel, buttons, offer, badge); header_hint.cpp the hint panels, the hint
+// table, btnHint and mHintShow; header_skip.cpp the skip panels, btnSkip and
+// btnSkipNextScene; header_pause.cpp the pause panel and btnPause; header_complete.cpp the
+// level-complete panel; header_lost.cpp the lost look; header_ad_cover.cpp the ad cover.
 #pragma once
 #include <functional>
 #include <string>

@@ -82,7 +82,9 @@ public:
         if (level::playing()) v3_Offer = drag::grabOffset(gameObject());
     }
     void drag() override {
-        if (level::playing()) gameObject().setPosition(drag::pointerWorld(gameObject()) + v3_Offer);
+        if (!level::playing()) return;
+        gameObject().setPosition(level::keepInPlayWorld(drag::pointerWorld(gameObject()) + v3_Offer,
+                                                        gameObject().get<eng::SpriteRenderer>()->size));
     }
 };
 
