@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,6 +56,21 @@ Swatch look(harness::Run& run, const std::string& name, const std::string& what,
         if (auto* pm = parent->get<colour_help::Mark>()) s.mark = pm->shown();
     ControlData::setColourHelp(false);
     return s;
+}
+
+// With ZESTORIA_COLOUR_HELP_PICTURES=DIR, the level as it stands is written to DIR with colour
+// help off and on, each beside its deuteranopia simulation (tools/screenshots.sh sets it).
+void pictures(harness::Run& run, const std::string& level) {
+    const char* dir = std::getenv("ZESTORIA_COLOUR_HELP_PICTURES");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    for (bool on : {false, true}) {
+        ControlData::setColourHelp(on);
+        run.frames(1);
+        eng::Picture both = vision::besideSimulation(run.picture(), vision::Kind::Deuteranopia);
+        EXPECT_TRUE(eng::savePng(both, std::string(dir) + "/" + level + (on ? "_help_on.png" : "_help_off.png")));
+    }
+    ControlData::setColourHelp(false);
 }
 
 // Every colour an element cycles through when tapped (`states` taps bring it back).
@@ -153,6 +169,10 @@ TEST(ColourHelp, TheSwitchIsStoredAndComesBackOffByDefault) {
         run.tap("header.pause");
         run.tap("pause.colour");
         EXPECT_TRUE(ControlData::isColourHelp());
+        if (const char* out = std::getenv("ZESTORIA_COLOUR_HELP_PICTURES"); out && *out) {
+            std::filesystem::create_directories(out);
+            EXPECT_TRUE(run.savePicture(std::string(out) + "/pause_panel.png"));
+        }
     }
     {
         harness::Run run{{.dataDir = dir}};
@@ -181,6 +201,7 @@ TEST(ColourHelp, LevelsReadByColourTellEveryPairApartWithHelpOn) {
                                       " (scene " + std::to_string(scene) + ")"; };
     {
         harness::LevelRun run{levels::gs17};
+        pictures(run, "level17");
         std::vector<Swatch> lamp;
         cycle(run, "lamp.0", 3, lamp, [&] { return spriteColour(run, "lamp.0"); });
         report(lvl(17), judge(lamp, lamp, true), true);
@@ -190,16 +211,21 @@ TEST(ColourHelp, LevelsReadByColourTellEveryPairApartWithHelpOn) {
         std::vector<Swatch> s;
         for (const char* n : {"paint.a.0", "paint.b.0", "paint.b.1"}) s.push_back(look(run, n, spriteColour(run, n)));
         cycle(run, "mix.0", 6, s, [&] { return spriteColour(run, "mix.0"); });
+        for (int k = 0; k < 2; ++k) run.tap("mix.0");   // partly mixed, for the pictures
+        for (int k = 0; k < 3; ++k) run.tap("mix.1");
+        pictures(run, "level41");
         report(lvl(42), judge(s, s, true), true);
     }
     {
         harness::LevelRun run{levels::gs43};
+        pictures(run, "level42");
         std::vector<Swatch> s;
         cycle(run, "suit.0", 4, s, [&] { return spriteColour(run, "suit.0"); }, vision::Sample::Fill, 0.15f);
         report(lvl(43), judge(s, s, true), true);
     }
     {
         harness::LevelRun run{levels::gs44};
+        pictures(run, "level43");
         std::vector<Swatch> inks, buttons;
         for (const char* c : {"red", "yellow", "green", "blue"}) buttons.push_back(look(run, std::string("button.") + c, c));
         for (int k = 0; k < 4; ++k) {
@@ -216,6 +242,7 @@ TEST(ColourHelp, LevelsReadByColourTellEveryPairApartWithHelpOn) {
     }
     {
         harness::LevelRun run{levels::gs46};
+        pictures(run, "level45");
         std::vector<Swatch> buttons;
         for (const char* c : {"purple", "red", "pink", "orange"}) buttons.push_back(look(run, std::string("button.") + c, c));
         report(lvl(46), judge(buttons, buttons, true), true);

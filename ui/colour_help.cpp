@@ -75,7 +75,7 @@ void legend(eng::Engine& e, eng::GameObject* parent, eng::Vec2 pos, float width)
         const float x = pos.x - width / 2 + step * (float(i) + 0.5f);
         const std::string name = nameOf(hues[i]);
         widgets::picture(e, parent, "legend." + name, {x, pos.y + 22}, {54, 54}, markSprite(hues[i]));
-        widgets::label(e, parent, "legend." + name + ".name", {x, pos.y - 28}, {step, 40}, name, 26,
+        widgets::label(e, parent, "legend." + name + ".name", {x, pos.y - 28}, {step, 40}, name, 28,
                        widgets::palette::ink, false);
     }
 }

@@ -115,6 +115,29 @@ eng::Picture simulate(const eng::Picture& p, Kind k) {
     return out;
 }
 
+eng::Picture besideSimulation(const eng::Picture& p, Kind k) {
+    const eng::Picture s = simulate(p, k);
+    eng::Picture out;
+    out.width = p.width / 2 * 2;
+    out.height = p.height / 2;
+    out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 255);
+    for (int half = 0; half < 2; ++half) {
+        const eng::Picture& from = half ? s : p;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < p.width / 2; ++x) {
+                uint8_t* o = &out.rgba[(size_t(y) * size_t(out.width) + size_t(half * (p.width / 2) + x)) * 4];
+                for (int c = 0; c < 3; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx)
+                            sum += from.rgba[(size_t(2 * y + dy) * size_t(from.width) + size_t(2 * x + dx)) * 4 + size_t(c)];
+                    o[c] = uint8_t((sum + 2) / 4);
+                }
+            }
+    }
+    return out;
+}
+
 Rgb sample(const eng::Picture& p, int x0, int y0, int x1, int y1, Sample how) {
     x0 = std::clamp(x0, 0, p.width - 1), x1 = std::clamp(x1, x0 + 1, p.width);
     y0 = std::clamp(y0, 0, p.height - 1), y1 = std::clamp(y1, y0 + 1, p.height);

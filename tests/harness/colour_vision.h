@@ -23,6 +23,8 @@ double seenApart(Rgb x, Rgb y, Kind k);
 
 // A whole picture as this vision sees it.
 eng::Picture simulate(const eng::Picture& p, Kind k);
+// The picture at half size, beside its simulation at half size.
+eng::Picture besideSimulation(const eng::Picture& p, Kind k);
 
 // The colour of what lies in a rectangle of a picture (pixels, top-left origin):
 // - fill: the median of its pixels;
