@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl2/sdl_renderer.h"
@@ -249,6 +252,30 @@ TEST_F(RenderTest, EmojiDrawInColour) {
     EXPECT_GT(coloured, 1000);
     EXPECT_EQ(outside, 0);
     EXPECT_FALSE(eng::spriteInfo("emoji:x").exists);
+}
+
+// Every emoji the game's code names keeps its whole glyph: no opaque pixel on the raster's
+// edge rows or columns (drawn scaled, ink on the edge ends in a hard straight line).
+TEST(EmojiRaster, EveryEmojiOfTheGameKeepsAClearBorder) {
+    std::set<std::string> emoji;
+    const std::regex named("\"emoji:([^\"]+)\"");
+    for (const char* dir : {"app", "core", "levels", "services", "ui"})
+        for (auto& f : std::filesystem::recursive_directory_iterator(std::filesystem::path(ZESTORIA_SOURCE_DIR) / dir)) {
+            if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
+            std::ifstream in(f.path());
+            std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(code.begin(), code.end(), named), end; it != end; ++it) emoji.insert((*it)[1]);
+        }
+    ASSERT_GT(emoji.size(), 10u);
+    for (const std::string& e : emoji) {
+        eng::sdl::Raster r = eng::sdl::renderEmoji(e);
+        ASSERT_TRUE(r) << e;
+        auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(r.pixels())[y * r.pitch() + x * 4 + 3]; };
+        int onEdge = 0;
+        for (int i = 0; i < r.w(); ++i) onEdge += (alpha(i, 0) == 255) + (alpha(i, r.h() - 1) == 255);
+        for (int i = 0; i < r.h(); ++i) onEdge += (alpha(0, i) == 255) + (alpha(r.w() - 1, i) == 255);
+        EXPECT_EQ(onEdge, 0) << e << ": " << r.w() << "x" << r.h();
+    }
 }
 
 TEST_F(RenderTest, TextStaysInItsBoxAndFollowsAlignment) {

@@ -644,7 +644,8 @@ Raster renderEmoji(const std::string& emoji) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, kSpriteFormat, 0);
     SDL_FreeSurface(glyph);
     if (!rgba) return {};
-    // Crop to the inked pixels, then centre them on a square.
+    // Crop to the inked pixels with a clear border round them, then centre them on a square:
+    // drawn scaled, ink that meets the raster's edge ends in a hard straight line.
     int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
     for (int y = 0; y < rgba->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
@@ -658,6 +659,11 @@ Raster renderEmoji(const std::string& emoji) {
         SDL_FreeSurface(rgba);
         return {};
     }
+    // The border is the glyph's own clear pixels, never added: ink the font cut off at its
+    // line still meets the edge.
+    constexpr int kBorder = 2;  // pixels
+    x0 = std::max(0, x0 - kBorder), y0 = std::max(0, y0 - kBorder);
+    x1 = std::min(rgba->w - 1, x1 + kBorder), y1 = std::min(rgba->h - 1, y1 + kBorder);
     int w = x1 - x0 + 1, h = y1 - y0 + 1, side = std::max(w, h);
     SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, kSpriteFormat);
     if (square) {
