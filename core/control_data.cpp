@@ -24,8 +24,8 @@ namespace {
 
 std::string statusKey(int level) { return ControlGames::TEXT_LEVEL_STATUS + std::to_string(level); }
 
-// Statuses are stored for levels 1..52 only: a scene played outside the table (the template
-// level, a developer's --scene) records nothing.
+// Statuses are stored for the levels of the table only: a scene played outside it (the
+// template level, a developer's --scene) records nothing.
 bool isLevel(int level) { return level >= 1 && level <= ControlGames::LEVEL_AMOUNT; }
 
 void writeAndSave(const std::string& key, int value) {
@@ -111,7 +111,7 @@ bool ControlData::hasSceneOfLevel(int level) {
 
 bool ControlData::sendSceneGames() {
     std::string name = sceneNameOfLevel(ControlGames::mLevel);
-    return !name.empty() && eng::engine().loadScene(name);  // callers keep the level in 1..52
+    return !name.empty() && eng::engine().loadScene(name);  // callers keep the level in the table
 }
 
 void ControlData::getHintAmount() { mHintAmount = eng::settings().getInt(ControlGames::TEXT_HINT_AMOUNT, 0); }

@@ -167,11 +167,12 @@ TEST(Header, AWinIsSettledHalfASecondLaterAndNextGoesOn) {
 }
 
 TEST(Header, NextOnTheLastLevelPlaysItAgain) {
-    Game g(52);
+    const int last = CG::LEVEL_AMOUNT;
+    Game g(last);
     g.header().btnNext();
     g.run.seconds(0.25f);
-    EXPECT_EQ(CG::mLevel, 52);
-    EXPECT_EQ(g.loads, (Names{"GS52", "GS52"}));
+    EXPECT_EQ(CG::mLevel, last);
+    EXPECT_EQ(g.loads, (Names{harness::sceneOfLevel(last), harness::sceneOfLevel(last)}));
 }
 
 TEST(Header, ALossReplaysTheLevelThreeSecondsLater) {
@@ -436,8 +437,9 @@ TEST(Header, TheSkipPanelsFollowTheAllowance) {
 }
 
 TEST(Header, SkippingRecordsTheSkipAndLoadsTheNextLevel) {
-    struct Case { int level; int next; const char* scene; };
-    for (const Case& c : std::vector<Case>{{4, 5, "GS5"}, {26, 27, "GS29"}, {52, 52, "GS52"}}) {
+    struct Case { int level; int next; std::string scene; };
+    const int last = CG::LEVEL_AMOUNT;
+    for (const Case& c : std::vector<Case>{{4, 5, "GS5"}, {26, 27, "GS29"}, {last, last, harness::sceneOfLevel(last)}}) {
         SCOPED_TRACE(c.level);
         Game g(c.level);
         ControlData::mSkipAmount = 2;
@@ -448,7 +450,7 @@ TEST(Header, SkippingRecordsTheSkipAndLoadsTheNextLevel) {
         EXPECT_EQ(eng::settings().getInt("mus", -1), 1);
         EXPECT_EQ(g.status(c.level), CG::LEVEL_SKIP);
         EXPECT_EQ(CG::mLevel, c.next);
-        EXPECT_EQ(g.status(c.next), c.level == 52 ? CG::LEVEL_SKIP : CG::LEVEL_PLAY);
+        EXPECT_EQ(g.status(c.next), c.level == last ? CG::LEVEL_SKIP : CG::LEVEL_PLAY);
         EXPECT_EQ(g.loads, (Names{harness::sceneOfLevel(c.level), c.scene}));
         EXPECT_EQ(g.fake.count("showInterstitial"), 0) << "a skip shows no interstitial";
     }

@@ -26,7 +26,7 @@ struct ProgressTest : ::testing::Test {
 
 TEST_F(ProgressTest, AFreshInstallOpensLevelOneOnly) {
     EXPECT_EQ(ControlData::getLevelStatus(1), 1);
-    for (int l = 2; l <= 52; ++l) EXPECT_EQ(ControlData::getLevelStatus(l), 0) << l;
+    for (int l = 2; l <= ControlGames::LEVEL_AMOUNT; ++l) EXPECT_EQ(ControlData::getLevelStatus(l), 0) << l;
     EXPECT_EQ(ControlData::getLevelStatus(0), 1);  // below 2 reads as open
     ControlData::getHintAmount();
     ControlData::getSkipAmount();
@@ -80,12 +80,13 @@ TEST_F(ProgressTest, AnAbsentStatusCountsAsOpenForLevelOneAndLockedForTheRest) {
     EXPECT_EQ(ControlData::getLevelStatus(3), 3) << "a hinted level that is then skipped stays hinted";
 }
 
-TEST_F(ProgressTest, UnlockingRaisesTheHighestLevelAndCapsTheCurrentLevelAt52) {
-    ControlGames::mLevel = 52;
-    ControlData::setLevelUnlock(53);
-    EXPECT_EQ(ControlGames::mLevel, 52);
+TEST_F(ProgressTest, UnlockingRaisesTheHighestLevelAndCapsTheCurrentLevelAtTheLast) {
+    const int last = ControlGames::LEVEL_AMOUNT;
+    ControlGames::mLevel = last;
+    ControlData::setLevelUnlock(last + 1);
+    EXPECT_EQ(ControlGames::mLevel, last);
     EXPECT_EQ(ControlData::mLvMax, 1);
-    EXPECT_FALSE(eng::settings().hasKey("pbh53"));
+    EXPECT_FALSE(eng::settings().hasKey("pbh" + std::to_string(last + 1)));
 
     setStatus(5, 6);
     ControlData::setLevelUnlock(5);
@@ -128,11 +129,11 @@ TEST_F(ProgressTest, AllowancesSwitchesAndTheRateFlagPersist) {
 TEST_F(ProgressTest, TheLevelToSceneTableSwapsTheMiddleLevels) {
     struct Case { int level, scene; };
     for (auto c : std::vector<Case>{{1, 1}, {26, 26}, {27, 29}, {28, 30}, {29, 27}, {30, 31}, {46, 47},
-                                    {47, 100}, {48, 48}, {52, 52}, {0, 0}, {53, 0}})
+                                    {47, 100}, {48, 48}, {52, 52}, {0, 0}, {ControlGames::LEVEL_AMOUNT + 1, 0}})
         EXPECT_EQ(ControlData::sceneOfLevel(c.level), c.scene) << "level " << c.level;
-    // Every scene but 28 appears exactly once.
+    // A scene appears once at most, and 28 not at all.
     std::set<int> scenes(ControlData::arrLevelScene.begin(), ControlData::arrLevelScene.end());
-    EXPECT_EQ(scenes.size(), 52u);
+    EXPECT_EQ(scenes.size(), size_t(ControlGames::LEVEL_AMOUNT));
     EXPECT_FALSE(scenes.count(28));
 }
 
