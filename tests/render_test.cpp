@@ -640,21 +640,59 @@ TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
     EXPECT_EQ(eng::sdl::rasterCounters().uploads - uploads, 1u);
 }
 
-// The cache's bound: the least recently changed files go first; folders stay.
-TEST(CacheDir, TrimmingRemovesTheOldestFilesUntilTheRestFit) {
+// The cache's bound: the least recently changed of its own files go first; folders and
+// every file it does not own stay, and do not count.
+TEST(CacheDir, TrimmingRemovesTheOldestOwnFilesUntilTheRestFit) {
     const std::string dir = harness::makeTempDir();
     auto file = [&](const std::string& name, size_t bytes, int ageSeconds) {
         std::ofstream(dir + "/" + name, std::ios::binary) << std::string(bytes, 'x');
         std::filesystem::last_write_time(dir + "/" + name,
                                          std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
     };
-    file("old", 100, 300);
-    file("older", 100, 400);
-    file("new", 100, 10);
-    std::filesystem::create_directory(dir + "/folder");
-    eng::platform::trimDir(dir, 250);
-    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder", "new", "old"}));
-    eng::platform::trimDir(dir, 0);
-    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder"}));
+    auto ours = [](const std::string& name) { return name.rfind("c-", 0) == 0; };
+    file("c-old", 100, 300);
+    file("c-older", 100, 400);
+    file("c-new", 100, 10);
+    file("players-oldest", 1000, 900);
+    std::filesystem::create_directory(dir + "/c-folder");
+    eng::platform::trimDir(dir, 250, ours);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"c-folder", "c-new", "c-old", "players-oldest"}));
+    eng::platform::trimDir(dir, 0, ours);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"c-folder", "players-oldest"}));
     harness::removeTree(dir);
+}
+
+// A cache directory that is a folder of the player's (--cache-dir ~/Docs): when the cache
+// trims itself, its own oldest raster goes and none of the player's files, however old
+// and large they are.
+TEST_F(RenderTest, ACacheInAFolderOfThePlayersDeletesNoneOfTheirFiles) {
+    TempAssets assets;
+    assets.write("ui/cache_dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#0f0\"/></svg>");
+    const std::string docs = harness::makeTempDir();
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    // Sparse files: their size counts, no disk is used. Together far past the cache's bound.
+    auto bigFile = [&](const std::string& name, std::uintmax_t bytes) {
+        std::ofstream(docs + "/" + name, std::ios::binary).put('x');
+        std::filesystem::resize_file(docs + "/" + name, bytes);
+        std::filesystem::last_write_time(docs + "/" + name, longAgo);
+    };
+    std::vector<std::string> players;
+    for (int i = 1; i <= 12; ++i) {
+        players.push_back("thesis-" + std::to_string(i) + ".pdf");
+        bigFile(players.back(), std::uintmax_t(10) << 20);
+    }
+    players.push_back("0123456789abcdef-10x10.argb");  // a name like the cache's, without its prefix
+    bigFile(players.back(), std::uintmax_t(10) << 20);
+    const std::string stale = "zestoria-sprite2-0123456789abcdef-4000x4000.argb";
+    bigFile(stale, std::uintmax_t(200) << 20);
+
+    eng::platform::setCacheDir(docs);
+    render({quad("ui/cache_dot", {100, 100}, {40, 40})});
+    eng::platform::setCacheDir("");
+    std::vector<std::string> left = eng::platform::listDir(docs);
+    for (const std::string& name : players) EXPECT_TRUE(std::count(left.begin(), left.end(), name)) << name;
+    EXPECT_FALSE(std::count(left.begin(), left.end(), stale)) << "the cache's own old raster is trimmed";
+    EXPECT_EQ(left.size(), players.size() + 1) << testing::PrintToString(left) << ": the new raster beside them";
+    harness::removeTree(docs);
 }

@@ -338,7 +338,7 @@ uint64_t hash64(const void* data, size_t n, uint64_t seed) {
 }
 
 // One raster in the cache directory, named by the hash of the SVG text and the raster
-// size: "<hash>-<w>x<h>.argb". The file holds a header (what it was made from, and the
+// size after the cache's own prefix: "zestoria-sprite2-<hash>-<w>x<h>.argb". The file holds a header (what it was made from, and the
 // pixels' own hash) and the pixels, in kSpriteFormat. Anything that does not match in every field is
 // not used, and is made again and written over.
 class RasterFile {
@@ -350,8 +350,12 @@ public:
         mWant.svgHash = hash64(svg.data(), svg.size(), 0x5356475f72617374ull);
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)mWant.svgHash);
-        mName = std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
+        mName = kPrefix + std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
     }
+
+    // Names only the cache makes: its rasters and their temporary files. The cache directory
+    // may be a folder of the player's (--cache-dir): nothing else in it is the cache's.
+    static bool ours(const std::string& name) { return name.rfind(kPrefix, 0) == 0; }
 
     // The kept raster as a texture of r, uploaded a band of rows at a time as it is read (no
     // full-size copy in memory) and thrown away unless every byte matches.
@@ -394,6 +398,7 @@ public:
     }
 
 private:
+    static constexpr const char* kPrefix = "zestoria-sprite2-";  // the format's number, as in kMagic
     static constexpr size_t kBandBytes = 256 << 10;
     static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
     struct Header {
@@ -582,10 +587,10 @@ SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int
 
 namespace {
 // The cache directory is bounded once a run, before the first raster it adds (sizes come and
-// go with the window's): the oldest go first.
+// go with the window's): the oldest of its own files go first, and no other file is touched.
 void trimCacheOnce(const std::string& dir) {
     static std::string trimmed;
-    if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
+    if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes, RasterFile::ours);
     trimmed = dir;
 }
 // Safe beside itself on other threads: the catalogue locks, the rest is the call's own.
