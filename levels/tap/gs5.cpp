@@ -8,7 +8,7 @@
 //              under the cups: each cup covers its place until it lifts), "GS5".
 //
 // The coin lies flat, half as tall as the lift, so it shows whole for most of the cup's
-// short hop, and it is won by the press alone (ClickOnPress).
+// short hop, and it is won by the press alone (level::clickOnPress).
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,15 +83,6 @@ private:
     float mSpeed = 500;              // canvas units per second (700 from start on)
 };
 
-// Clicks its button as the finger lands: a tap on the coin counts even when its cup comes
-// back down over it before the finger lifts.
-class ClickOnPress : public eng::Component {
-public:
-    void pointerDown() override {
-        if (auto* b = gameObject().get<eng::Button>()) b->click();
-    }
-};
-
 // ---- sounds: clip 0 is the cup swishing up off the felt; the level has no clip 1.
 eng::ClipPtr cupClip() {
     using namespace eng::synth;
@@ -129,7 +120,7 @@ void build(eng::Engine& e) {
     auto* gs = script.add<GS5>();
     gs->mTarget = &target;
     target.get<eng::Button>()->bind(gs, &GS5::btnWin);
-    target.add<ClickOnPress>();
+    level::clickOnPress(target);
     for (int i = 0; i < 3; ++i) {
         eng::GameObject& cup = button(e, &cups, "cup." + std::to_string(i), {}, {300, 340}, "i/5_cup");
         onTable(cup, kCupX[i]);
