@@ -137,6 +137,7 @@ void Pulse::setOn(bool on) {
 }
 
 void Pulse::update() {
+    if (when) setOn(when());
     if (!mOn) return;
     mAge += eng::time().dt;
     float k = 1 + amount * 0.5f * (1 - std::cos(2 * eng::kPi * mAge / 1.1f));

@@ -1,5 +1,6 @@
 // The touch mark and the win bursts every level scene hands its game control.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,12 @@ private:
 };
 
 // setOn(true): the object swells and shrinks by a few percent, about once a second, until
-// setOn(false) gives it back its scale; an invitation to press it.
+// setOn(false) gives it back its scale; an invitation to press it. With `when` set, it is on
+// in every frame in which `when` says so (it looks, it does not change, what it reads).
 class Pulse : public eng::Component {
 public:
     float amount = 0.08f;  // of its scale, at the largest
+    std::function<bool()> when;
     void setOn(bool on);
     bool on() const { return mOn; }
     void update() override;
