@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "core/control_data.h"
 #include "core/control_games.h"
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
     uint64_t seed = opts->seed ? *opts->seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     eng::random().seed(seed);
     std::string dataDir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
+    eng::settings().setRules(ControlData::storeRules());
     eng::settings().open(dataDir);
     // Rasterised sprites: kept from run to run, so a second start rasterises nothing. A
     // data directory given on the command line holds them too, unless told otherwise.

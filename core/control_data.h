@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/level_table.h"
+#include "engine/settings.h"
 
 // The music and sound switches, 1 on and 0 off, both 1 at start. The global audio player
 // owns them (it derives from this: ControlAudio::inMusic, ControlAudio::inSound); they sit
@@ -33,6 +34,9 @@ public:
 
     static void loadAudio();
     static void setAudio();
+    // The colour-help switch ("pbc"), read from the stored settings each call.
+    static bool isColourHelp();
+    static void setColourHelp(bool on);
     static int GetRate();
     static void SetRate();
     static int getLevelStatus(int inL);
@@ -56,4 +60,14 @@ public:
     static std::string sceneNameOfLevel(int level);
     // True when the engine has the level's scene, so that a way out to it can be taken.
     static bool hasSceneOfLevel(int level);
+
+    // What the stored settings must know of the store's keys (set before they are opened):
+    // the keys the game reads, each one's sound range, and how two copies' statuses of one
+    // level join when two copies of the game save at once.
+    static eng::SettingsRules storeRules();
+    // Two statuses of one level joined: every fact either records (open, skipped, hint
+    // revealed, solved) is kept, so a status never goes back. Solved and hinted is 7, also
+    // when one copy solved it and the other revealed its hint; skipped and hinted, unsolved,
+    // is 4; else the later of the two by the order of the status table.
+    static int joinLevelStatus(int a, int b);
 };

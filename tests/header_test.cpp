@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "core/control_data.h"
@@ -488,6 +489,31 @@ TEST(Header, ARewardedVideoGrantsWhatItsOfferPromisedAndSpendsItAtOnce) {
         EXPECT_EQ(CG::mLevel, 5);
         EXPECT_EQ(g.loads, (Names{"GS4", "GS5"}));
         EXPECT_EQ(g.scale(), 1);
+    }
+}
+
+// A hint count below zero in the file (-5, or the lowest number there is) reads as none:
+// the video's reward is a hint that shows, and the file says 0 from then on.
+TEST(Header, AfterANegativeHintCountIsReadTheVideoStillGrantsItsHint) {
+    for (int stored : {-5, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        Game g(4);
+        eng::settings().setInt("mua", stored);  // as a file holding it would have it ...
+        eng::settings().save();
+        eng::settings().open(g.run.dataDir());  // ... when the game starts over it
+        ControlData::getHintAmount();           // as the menu does
+        EXPECT_EQ(ControlData::mHintAmount, 0);
+        g.run.tap("header.hint");
+        ASSERT_EQ(g.panelsShown(), Names{"panel.hintShop"});
+        g.fake.rewardedLoaded = true;
+        g.run.tap("hintShop.video");
+        AdsManager::isRewardsAds = true;
+        g.run.frames(1);
+        EXPECT_EQ(g.panelsShown(), Names{"panel.hint"});
+        EXPECT_EQ(g.status(4), CG::LEVEL_HINT);
+        eng::Settings fresh;
+        fresh.open(g.run.dataDir());
+        EXPECT_EQ(fresh.getInt("mua", -1), 0);
     }
 }
 

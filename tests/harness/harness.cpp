@@ -61,6 +61,7 @@ Run::Run(RunOptions options) : mOptions(std::move(options)) {
         mOwnDir = true;
     }
     eng::settings().reset();
+    eng::settings().setRules(ControlData::storeRules());
     eng::settings().open(mDataDir);
     mEngine->setViewport(mBackend->outputSize());
     // No test opens a real browser: addresses are only recorded.
@@ -125,6 +126,11 @@ eng::Renderer* Run::drawPicture() {
 }
 
 bool Run::render() { return drawPicture() != nullptr; }
+
+eng::Picture Run::picture() {
+    auto* r = dynamic_cast<eng::SdlRenderer*>(drawPicture());
+    return r ? r->readPixels() : eng::Picture{};
+}
 
 bool Run::savePicture(const std::string& file) {
     eng::Renderer* r = drawPicture();
