@@ -91,7 +91,7 @@ TEST(Menu, AFreshInstallOpensOnlyLevelOne) {
     // Level 2 keeps the authored place; level 1's play badge sits 20 to its right.
     EXPECT_NEAR(m.part(1, "small").anchoredPosition().x, m.part(2, "small").anchoredPosition().x + 20, 1e-3);
     EXPECT_NEAR(m.part(1, "small").anchoredPosition().y, m.part(2, "small").anchoredPosition().y, 1e-3);
-    for (int level = 2; level <= 52; ++level) EXPECT_FALSE(m.btn(level).isCanSendScene) << level;
+    for (int level = 2; level <= ControlGames::LEVEL_AMOUNT; ++level) EXPECT_FALSE(m.btn(level).isCanSendScene) << level;
     EXPECT_EQ(m.btn(9).mText->text, "09");
     EXPECT_EQ(m.btn(10).mText->text, "10");
     EXPECT_EQ(m.btn(52).mText->text, "52");
@@ -124,7 +124,13 @@ TEST(Menu, ALevelLooksAsItsStatusSays) {
     }
 }
 
-TEST(Menu, ThePagesHoldTwentyFourTwentyFourAndFourButtons) {
+TEST(Menu, AsManyPagesAsTheLevelsFill) {
+    struct Case { int levels, pages; };
+    for (const Case& c : std::vector<Case>{{1, 1}, {24, 1}, {25, 2}, {48, 2}, {52, 3}, {72, 3}, {73, 4}})
+        EXPECT_EQ(menuPages(c.levels), c.pages) << c.levels;
+}
+
+TEST(Menu, ThePagesHoldTwentyFourButtonsEachAndTheLastOneTheRest) {
     MenuRun m;
     m.open();
     auto buttonsOn = [&](const char* page) {
@@ -133,9 +139,18 @@ TEST(Menu, ThePagesHoldTwentyFourTwentyFourAndFourButtons) {
             if (c->get<MenuBtn>()) names.push_back(c->name);
         return names;
     };
-    EXPECT_EQ(buttonsOn("menu.page1").size(), 24u);
-    EXPECT_EQ(buttonsOn("menu.page2").size(), 24u);
-    EXPECT_EQ(buttonsOn("menu.page3"), (std::vector<std::string>{"level.49", "level.50", "level.51", "level.52"}));
+    const int last = ControlGames::LEVEL_AMOUNT;
+    ASSERT_EQ(Menu::kPages, menuPages(last));
+    for (int k = 1; k <= Menu::kPages; ++k) {
+        std::vector<std::string> want;
+        for (int level = 24 * (k - 1) + 1; level <= std::min(24 * k, last); ++level)
+            want.push_back("level." + std::to_string(level));
+        EXPECT_EQ(buttonsOn(("menu.page" + std::to_string(k)).c_str()), want) << "page " << k;
+        EXPECT_TRUE(m.run.find("menu.dot" + std::to_string(k))) << "a dot for page " << k;
+    }
+    EXPECT_FALSE(m.run.find("menu.page" + std::to_string(Menu::kPages + 1)));
+    EXPECT_FALSE(m.run.find("menu.dot" + std::to_string(Menu::kPages + 1)));
+    EXPECT_FALSE(m.run.find("level." + std::to_string(last + 1)));
 
     struct Case { int level; const char* page; eng::Vec2 at; };
     for (const Case& c : std::vector<Case>{

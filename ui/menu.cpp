@@ -338,7 +338,8 @@ void buildMenuScene(eng::Engine& e) {
     pill(e, &progress, {0, -4}, {250, 64}, eng::Color::rgb(0xe6cfa8));
     pill(e, &progress, {0, 0}, {250, 64}, cream);
     noHits(image(e, &progress, "menu.award", {-82, 2}, {50, 50}, "ui/award_ic"));
-    eng::GameObject& count = label(e, &progress, "menu.progress", {22, 0}, {170, 64}, "0 / 52", 36, ink);
+    eng::GameObject& count = label(e, &progress, "menu.progress", {22, 0}, {170, 64},
+                                  "0 / " + std::to_string(kLevels), 36, ink);
 
     auto* menu = e.create("Menu").add<Menu>();
     menu->mTextProgress = count.get<eng::Text>();
@@ -361,7 +362,8 @@ void buildMenuScene(eng::Engine& e) {
                                     [pagerRef] { if (auto* p = pagerRef.get()) p->btnNext(); });
     for (int k = 0; k < Menu::kPages; ++k) {
         eng::GameObject& dot = button(e, nullptr, "menu.dot" + std::to_string(k + 1),
-                                      {float(k - 1) * 64, kPageAt.y + kGridMid - 285}, {44, 44}, "ui/page_dot",
+                                      {(float(k) - float(Menu::kPages - 1) / 2) * 64, kPageAt.y + kGridMid - 285},
+                                      {44, 44}, "ui/page_dot",
                                       "", [pagerRef, k] {
                                           if (auto* p = pagerRef.get()) {
                                               click();

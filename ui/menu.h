@@ -1,5 +1,6 @@
-// The level-select menu, scene "SceneMenu": 52 level buttons on three pages of 24 (8
-// columns by 3 rows), the music and sound switches, a store button with its store panel.
+// The level-select menu, scene "SceneMenu": a button for every level of the table of levels
+// (core/level_table.inc), 24 to a page (8 columns by 3 rows) on as many pages as they need
+// (three for 52 levels), the music and sound switches, a store button with its store panel.
 // It is where a run loads the hint and skip allowances, and where every way back from a
 // level leads.
 //
@@ -11,14 +12,15 @@
 //   MenuPager  turns the pages: arrow buttons, page dots and a horizontal swipe.
 //
 // The scene's objects, by stable name (tests press them):
-//   "menu.bg", "menu.title", "menu.progress" (solved levels, "N / 52")
+//   "menu.bg", "menu.title", "menu.progress" (solved levels, "N / " and the number of levels)
 //   "menu.store" (opens the store panel), "menu.music", "menu.sound" (the switch images)
 //   "menu.swipe"   the invisible hit area under the pages; carries the MenuPager
-//   "menu.page1" .. "menu.page3"   the pages, each a card holding its buttons
-//   "level.1" .. "level.52"        the level buttons, made by Menu::start under their page;
+//   "menu.page1" .. "menu.pageK"   the pages (K = Menu::kPages), each a card holding its buttons
+//   "level.1" .. "level.N"         the level buttons (N = ControlGames::LEVEL_AMOUNT), made by
+//                                  Menu::start under their page;
 //                                  children "num" (mText), "big" (mIcBig), "small" (mIcSmall)
 //   "menu.prev", "menu.next"       the arrows (each hidden at its end of the pages)
-//   "menu.dot1" .. "menu.dot3"     the page dots, the current one lit; a press goes there
+//   "menu.dot1" .. "menu.dotK"     the page dots, the current one lit; a press goes there
 //   "panel.store"  the store panel (hidden): "store.open" (btnAds), "store.close" (closeAds)
 //   "menu.noticeRoot" with its text "menu.notice"   a short notice at the bottom (a level
 //                  whose scene is not in this build)
@@ -30,9 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "core/level_table.h"
 #include "engine/engine.h"
 
 class Menu;
+
+// The menu's pages for this many levels: as many as 24 to a page fill.
+constexpr int menuPages(int levels) { return (levels + 23) / 24; }
 
 class MenuBtn : public eng::Component {
 public:
@@ -44,7 +50,7 @@ public:
     bool isCanSendScene = false;   // true when a press may start the level
     Menu* mMenu = nullptr;         // set by Menu when it makes the button; may stay null
 
-    // Sets the label ("01".."09", "10".."52") and the look by level status; open and solved
+    // Sets the label ("01".."09", then "10" and on) and the look by level status; open and solved
     // levels raise ControlData::mLvMax. A locked level keeps the authored (locked) look.
     void start() override;
     // Bound to the button. Starts the level once: the click, then the current level number
@@ -58,7 +64,8 @@ public:
 class Menu : public eng::Component {
 public:
     static constexpr int NUM_LEVEL_IN_PAGE = 24;
-    static constexpr int kPages = 3;
+    static_assert(menuPages(NUM_LEVEL_IN_PAGE) == 1 && menuPages(NUM_LEVEL_IN_PAGE + 1) == 2, "menuPages counts 24 a page");
+    static constexpr int kPages = menuPages(kLevelCount);
 
     // Authored.
     std::vector<eng::GameObject*> arrListPage;  // page k holds levels 24k+1 .. 24k+24
@@ -68,7 +75,7 @@ public:
     eng::GameObject* mPanelStore = nullptr;
     eng::GameObject* mNotice = nullptr;         // the notice, hidden until one shows
     eng::Text* mTextNotice = nullptr;           // its text
-    eng::Text* mTextProgress = nullptr;         // "N / 52": levels solved so far
+    eng::Text* mTextProgress = nullptr;         // "N / " the number of levels: solved so far
     float noticeSeconds = 1.6f;                 // real seconds a notice stays up
 
     // Loads both allowances, sets the time scale to 1, makes the buttons ("level.N", as

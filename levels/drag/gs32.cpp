@@ -136,7 +136,8 @@ public:
         if (inS != 2) return;
         mRigid->setVelocity({0, 0});
         mRigid->setGravityScale(1);
-        gameObject().setPosition({drag::pointerWorld(gameObject()).xy(), 0});
+        gameObject().setPosition(level::keepInPlayWorld({drag::pointerWorld(gameObject()).xy(), 0},
+                                                        gameObject().get<eng::BoxCollider>()->size()));
     }
 
     void contactEnter(eng::GameObject& other) override {
