@@ -88,11 +88,12 @@ constexpr eng::Vec2 toCanvas(eng::Vec2 world) { return world * eng::kCanvasPerWo
 // The canvas less the band of the header's bar (the top kHeaderBand canvas units) and, in a
 // run with a banner ad, the banner's rectangle (widgets::kBannerCentre, kBannerSize). The
 // banner counts whenever the ad network has one, shown or not yet: it may come up while
-// the object lies there. Every script that lets the player move an object passes the
-// place it is about to put it through keepInPlay (while dragging and where it lets go), so
-// that the whole object lies in the play area and none of it under the bar or the banner.
-// A level whose rules move an object on their own (a fall, a flight, a snap back) leaves
-// those moves alone; they end on the level's scenery or put the object back.
+// the object lies there. Every script that puts a dragged object where the finger is (by
+// its position, while dragging and where it lets go) passes that place through keepInPlay,
+// so that the whole object lies in the play area, none of it under the bar or the banner.
+// Moves a level's rules make on their own are left alone: a body let go falls onto the
+// level's ground (drag::fence keeps it above the banner's strip), a chain or a cloud let
+// go goes back to its place, a flung object flies off as the puzzle says.
 
 inline constexpr float kHeaderBand = 160;   // canvas units, from the canvas's top edge
 

@@ -23,9 +23,7 @@ TEST(DragStep, ChasesHaltsOrLeavesTheBodyAlone) {
     const drag::Chase shape{.speed = 10, .chaseRadius = 1, .stopRadius = 0.5f};
     const std::vector<Case> cases = {
         {"far off: runs at full speed, weightless", ball, {1, 4}, {0, 18}, 0},
-        {"far off, diagonally", shape, {3, 2.5f}, {8, 6}, 0},
-        // The ball's box is 0.8 across: its centre is kept 0.4 below the bar's band (y 3.8).
-        {"target under the header's bar: chased to the bar's edge", shape, {4, 5}, eng::normalized(eng::Vec2{3, 2.4f}) * 10, 0},
+        {"far off, diagonally", shape, {4, 5}, {6, 8}, 0},
         {"inside the stop radius: halts, gravity kept", ball, {1.25f, 1}, {0, 0}, 2},
         {"exactly on the stop radius, when that stops", {.speed = 10, .chaseRadius = 1, .stopRadius = 0.5f, .stopAtRadius = true},
          {1.5f, 1}, {0, 0}, 2},

@@ -7,7 +7,6 @@
 
 #include "core/control_games.h"
 #include "engine/components.h"
-#include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "tests/harness/harness.h"
 
@@ -66,8 +65,7 @@ TEST(Gs32Level, TheFirstPressFreesThePinAndTheDrawingFalls) {
 // Draggable, the pin chases a point up and left of the finger; let go, it is put right
 // under the finger at z = 0 and falls. Let go over the floor, inside it, or up in the
 // header's bar, it ends up lying on the floor in the room.
-// Let go under the header's bar or at the canvas's edge, it lands just inside the play area.
-TEST(Gs32Level, ReleasedThePinLandsUnderTheFingerOrAsNearAsCanBeReached) {
+TEST(Gs32Level, ReleasedThePinLandsUnderTheFinger) {
     const eng::Vec2 lettingGo[] = {{4, -0.5f}, {-5, -4.6f}, {0, 5.3f}, {-9.5f, 0}};
     for (eng::Vec2 at : lettingGo) {
         SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
@@ -82,7 +80,6 @@ TEST(Gs32Level, ReleasedThePinLandsUnderTheFingerOrAsNearAsCanBeReached) {
         level.pointerTo(at, 1);
         level.run.release();
         eng::Vec2 finger = level.run.engine().screenToWorld(level.run.screenOfWorld(at));
-        finger = level::keepInPlayWorld({finger, 0}, level.pin().get<eng::BoxCollider>()->size()).xy();
         EXPECT_NEAR(level.pin().position().x, finger.x, 0.05f);
         EXPECT_NEAR(level.pin().position().y, finger.y, 0.05f);
         EXPECT_EQ(level.pin().position().z, 0);

@@ -168,6 +168,8 @@ TEST(Menu, ThePagesHoldTwentyFourButtonsEachAndTheLastOneTheRest) {
 
 TEST(Menu, LevelsOnHiddenPagesStillRaiseTheHighestOpenLevel) {
     MenuRun m;
+    ControlGames::mLevel = 2;   // back from level 2: the menu shows page 1
+    ControlGames::inStatus = ControlGames::GAMES_WIN;
     m.open({{2, 6}, {30, 1}, {31, 0}});
     EXPECT_EQ(ControlData::mLvMax, 30);
     EXPECT_FALSE(m.run.find("menu.page2")->activeSelf()) << "page 2 is not the one shown";
@@ -312,6 +314,8 @@ TEST(Menu, ASwipeTurnsThePageWhereverItStartsAndATapStillStartsALevel) {
     m.stub("GS1");
     m.stub("GS25");
     m.open({{25, 1}});
+    m.run.tap("menu.dot1");   // it opened on level 25's page
+    m.settle();
     eng::Vec2 gap = m.screenOfCanvas({-820, -120});   // on the swipe area, off every button
     ASSERT_EQ(m.run.engine().hitTest(gap)->name, "menu.swipe");
 
@@ -336,6 +340,35 @@ TEST(Menu, ASwipeTurnsThePageWhereverItStartsAndATapStillStartsALevel) {
     m.run.frames(1);
     EXPECT_EQ(m.loads["GS25"], 1);
     EXPECT_EQ(ControlGames::mLevel, 25);
+}
+
+// The menu opens where the player is: on the page of the level just played, or, as the
+// game starts, of the highest level open; the dots follow and a swipe still turns pages.
+TEST(Menu, OpensOnThePageOfTheCurrentLevel) {
+    for (int level : {1, 24, 25, 30, 52}) {
+        for (bool played : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << (played ? ", back from it" : ", as the game starts"));
+            MenuRun m;
+            std::map<int, int> statuses;
+            for (int l = 1; l <= level; ++l) statuses[l] = l < level ? ControlGames::LEVEL_WIN : ControlGames::LEVEL_PLAY;
+            if (played) {
+                statuses[ControlGames::LEVEL_AMOUNT] = ControlGames::LEVEL_PLAY;   // a later level open too
+                ControlGames::mLevel = level;
+                ControlGames::inStatus = ControlGames::GAMES_PLAY;
+            }
+            m.open(statuses);
+            int page = (level - 1) / Menu::NUM_LEVEL_IN_PAGE;
+            EXPECT_EQ(m.pager().current(), page);
+            EXPECT_TRUE(m.run.find("level." + std::to_string(level))->activeInHierarchy());
+            for (int k = 0; k < Menu::kPages; ++k)
+                EXPECT_EQ(m.sprite("menu.dot" + std::to_string(k + 1)) == "ui/page_dot_on", k == page) << "dot " << k + 1;
+            eng::Vec2 gap = m.screenOfCanvas({-820, -120});
+            int back = page == Menu::kPages - 1 ? page - 1 : page + 1;
+            m.swipe(gap, back > page ? -220 : 220);
+            m.settle();
+            EXPECT_EQ(m.pager().current(), back) << "a swipe turns the page";
+        }
+    }
 }
 
 TEST(Menu, TheStoreButtonOpensThePanelWhoseButtonOpensTheStorePage) {

@@ -70,6 +70,9 @@ const char* GameHeader::hintForScene(int scene) {
 }
 
 void GameHeader::btnHint() {
+    // A lost level shows its loss until the replay: no panel opens over it (and none could
+    // slow the replay down or let the level play on when it closed).
+    if (ControlGames::inStatus == ControlGames::GAMES_LOSE) return;
     click();
     isHints = true;
     eng::time().scale = kPanelTimeScale;

@@ -233,9 +233,17 @@ void Menu::showNotice(const std::string& text) {
     timeNotice = noticeSeconds;
 }
 
+int Menu::levelInView() {
+    if (ControlGames::inStatus != ControlGames::GAMES_BEGIN) return std::clamp(ControlGames::mLevel, 1, kLevels);
+    for (int level = kLevels; level > 1; --level)
+        if (ControlData::getLevelStatus(level) > ControlGames::LEVEL_LOCK) return level;
+    return 1;
+}
+
 // ---------------------------------------------------------------- MenuPager
 
 void MenuPager::start() {
+    if (!pages.empty()) mCurrent = std::clamp(firstPage, 0, int(pages.size()) - 1);
     mScroll = -float(mCurrent) * pageSpacing;
     showPage(mCurrent);
 }
@@ -348,6 +356,7 @@ void buildMenuScene(eng::Engine& e) {
     eng::GameObject& swipe = image(e, nullptr, "menu.swipe", {0, kPageAt.y + kGridMid}, {1920, 560}, "", eng::Color::clear());
     auto* pager = swipe.add<MenuPager>();
     pager->pageOrigin = kPageAt;
+    pager->firstPage = (Menu::levelInView() - 1) / Menu::NUM_LEVEL_IN_PAGE;
     for (int k = 0; k < Menu::kPages; ++k) {
         eng::GameObject& page = e.createUI("menu.page" + std::to_string(k + 1), kCardSize);
         page.setAnchoredPosition(kPageAt);

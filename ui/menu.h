@@ -91,6 +91,9 @@ public:
     void btnStore();    // the menu's store button: plays the click, shows mPanelStore
     void mLoadAudio();  // "ui/btnMusic"/"ui/btnMusicOff", "ui/btnSound"/"ui/btnSoundOff"
     void showNotice(const std::string& text);
+    // The level whose page the menu opens on: the current level once a level has been
+    // played in this run, before that the highest level open.
+    static int levelInView();
 
 private:
     float timeNotice = 0;
@@ -101,6 +104,9 @@ private:
 // of more than swipeDistance canvas units and a release. The pages follow the finger and
 // slide into place on real time. A press that ends more than tapSlop canvas units (along x)
 // from where it began is not a tap: the level buttons ask isSwipe() and ignore it.
+//
+// The menu opens on the page of the current level: the level last played in this run, or,
+// before any, the highest level open (Menu::levelInView).
 //
 // Until its first frame step every page is shown, so that every level button starts (and
 // raises mLvMax) on the scene's first frame; from then on only the pages on the canvas are
@@ -118,6 +124,7 @@ public:
     float swipeDistance = 150;    // canvas units
     float tapSlop = 30;           // canvas units
     float slideRate = 14;         // per real second; about 0.25 s to settle
+    int firstPage = 0;            // the page in view at start (set by the scene's builder)
 
     int current() const { return mCurrent; }
     bool settled() const;         // not dragging, not sliding

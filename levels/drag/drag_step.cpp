@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "levels/drag/scenery.h"
-#include "levels/level_kit.h"
 
 namespace drag {
 
@@ -17,7 +16,6 @@ eng::Vec3 grabOffset(const eng::GameObject& o) { return o.position() - pointerWo
 void step(const Chase& c, eng::Body& body, const eng::GameObject& o, eng::Vec3 offset) {
     eng::Vec3 target = pointerWorld(o) + offset;
     if (c.floor && target.y <= kFloorY) return;
-    if (const auto* box = o.get<eng::BoxCollider>()) target = level::keepInPlayWorld(target, box->size());
     eng::Vec2 to = target.xy() - o.position().xy();
     float d = to.length();
     if (d > c.chaseRadius) {

@@ -43,8 +43,7 @@ eng::Vec3 grabOffset(const eng::GameObject& o);
 // One frame of the drag, run from the object's drag() handler:
 //   1. target = pointer world position + offset;
 //   2. with the floor on, a target at or below kFloorY ends the step: the body keeps its
-//      velocity and gravity scale; otherwise the target is kept in the play area for the
-//      body's box (level::keepInPlayWorld), so it is never led under the bar or the banner;
+//      velocity and gravity scale;
 //   3. d = distance from the object to the target;
 //   4. d > R: velocity = unit vector towards the target x speed, gravity scale 0;
 //   5. d < r (or d <= r with stopAtRadius): velocity (0, 0), gravity scale unchanged;

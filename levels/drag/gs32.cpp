@@ -136,8 +136,7 @@ public:
         if (inS != 2) return;
         mRigid->setVelocity({0, 0});
         mRigid->setGravityScale(1);
-        gameObject().setPosition(level::keepInPlayWorld({drag::pointerWorld(gameObject()).xy(), 0},
-                                                        gameObject().get<eng::BoxCollider>()->size()));
+        gameObject().setPosition({drag::pointerWorld(gameObject()).xy(), 0});
     }
 
     void contactEnter(eng::GameObject& other) override {
