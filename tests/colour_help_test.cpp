@@ -34,6 +34,7 @@ struct Swatch {
     std::string what;
     vision::Rgb rgb;
     colour_help::Hue mark = colour_help::Hue::None;
+    std::string where = {};   // "ink ", "button ": where the colour is seen, when a level has two
 };
 
 // Looks at one element as it is now: its colour in the picture with colour help off (the
@@ -101,7 +102,7 @@ std::vector<Verdict> judge(const std::vector<Swatch>& a, const std::vector<Swatc
     for (size_t i = 0; i < a.size(); ++i)
         for (size_t j = allPairs ? i + 1 : 0; j < b.size(); ++j) {
             if (a[i].what == b[j].what) continue;
-            Verdict v{a[i].what + " / " + b[j].what, "", a[i].mark != colour_help::Hue::None &&
+            Verdict v{a[i].where + a[i].what + " / " + b[j].where + b[j].what, "", a[i].mark != colour_help::Hue::None &&
                                                           b[j].mark != colour_help::Hue::None &&
                                                           a[i].mark != b[j].mark};
             for (vision::Kind k : vision::kDeficiencies) {
@@ -228,12 +229,14 @@ TEST(ColourHelp, LevelsReadByColourTellEveryPairApartWithHelpOn) {
         pictures(run, "level43");
         std::vector<Swatch> inks, buttons;
         for (const char* c : {"red", "yellow", "green", "blue"}) buttons.push_back(look(run, std::string("button.") + c, c));
+        for (Swatch& b : buttons) b.where = "button ";
         for (int k = 0; k < 4; ++k) {
             // Each ink is named after the button it looks like to a player who sees every colour.
             Swatch ink = look(run, "word." + std::to_string(k) + "/label", "", vision::Sample::Ink, 0.9f);
             double best = 1e9;
             for (const Swatch& b : buttons)
                 if (double d = vision::seenApart(ink.rgb, b.rgb, vision::Kind::Normal); d < best) best = d, ink.what = b.what;
+            ink.where = "ink ";
             inks.push_back(ink);
         }
         std::vector<Verdict> v = judge(inks, inks, true);
