@@ -28,6 +28,8 @@ public:
     static constexpr const char* TEXT_IN_RATE = "pbk";
     static constexpr const char* TEXT_HINT_AMOUNT = "mua";
     static constexpr const char* TEXT_SKIP_AMOUNT = "mus";
+    // The colour-help switch, 1 on and 0 off (absent: 0): marks that name colours.
+    static constexpr const char* TEXT_COLOUR_HELP = "pbc";
     // Level status codes.
     static constexpr int LEVEL_LOCK = 0;
     static constexpr int LEVEL_PLAY = 1;
