@@ -41,7 +41,8 @@ public:
     static constexpr int LEVEL_WIN_HINTS = 7;
 
     // Static state, for the whole run.
-    static ControlGames* mGames;   // the game control of the level scene now loaded
+    static ControlGames* mGames;   // the game control of the level scene now loaded (none
+                                   // from its removal on, in the menu for one)
     static int inStatus;           // game status
     static int mLevel;             // current level number, 1..LEVEL_AMOUNT
     static bool isShaking;         // camera-shake request (cleared by the camera shake)
@@ -54,6 +55,7 @@ public:
     std::vector<eng::Template> arrExplo;  // win bursts; the effect picks among the first 4
     eng::Template mTouch;                 // the touch mark (tagged "touch")
 
+    ~ControlGames() override;
     void start() override;
     void update() override;
 

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl2/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <png.h>
 
