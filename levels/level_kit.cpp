@@ -1,7 +1,9 @@
 #include "levels/level_kit.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "core/control_games.h"
 #include "services/ads_provider.h"
@@ -20,7 +22,26 @@ eng::ClipPtr kept(ClipMaker make) {
     if (it == clips.end()) it = clips.emplace(make, make()).first;
     return it->second;
 }
+
+// Holds the button's click and runs it on the press; the button itself then clicks nothing.
+class ClickOnPress : public eng::Component {
+public:
+    explicit ClickOnPress(std::function<void()> fn) : mClick(std::move(fn)) {}
+    void pointerDown() override {
+        auto* b = gameObject().get<eng::Button>();
+        if (b && b->interactable && mClick) mClick();
+    }
+private:
+    std::function<void()> mClick;
+};
 }  // namespace
+
+void clickOnPress(eng::GameObject& button) {
+    auto* b = button.get<eng::Button>();
+    if (!b || !b->onClick) return;
+    button.add<ClickOnPress>(std::move(b->onClick));
+    b->onClick = nullptr;
+}
 
 Kit build(eng::Engine& e, ClipMaker clip0, ClipMaker clip1, eng::Color background) {
     Kit kit;

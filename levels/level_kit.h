@@ -79,6 +79,11 @@ void stopClip();
 // the solved pictures find it alike.
 inline constexpr const char* kWin = "btn.win";
 
+// Makes a button act as the finger lands instead of as it lifts (once per tap), for a target
+// that moves fast or is covered again fast, so the finger may lift off it. Call it after the
+// button is bound.
+void clickOnPress(eng::GameObject& button);
+
 // Canvas units to world units and back (see Units above).
 constexpr eng::Vec2 toWorld(eng::Vec2 canvas) { return canvas / eng::kCanvasPerWorld; }
 constexpr eng::Vec2 toCanvas(eng::Vec2 world) { return world * eng::kCanvasPerWorld; }
