@@ -90,8 +90,12 @@ void GameHeader::update() {
 // ---------------------------------------------------------------- outcome
 
 void GameHeader::sendWin() {
+    const bool wasComplete = ControlData::solvedLevels() == ControlGames::LEVEL_AMOUNT;
     ControlData::setLevelStatusWin(ControlGames::mLevel);
     ControlData::setLevelUnlock(ControlGames::mLevel + 1);
+    // The last unsolved level, or the last level once all are solved: the end of the game.
+    const bool complete = ControlData::solvedLevels() == ControlGames::LEVEL_AMOUNT;
+    header::showGameComplete(*this, complete && (!wasComplete || ControlGames::mLevel == ControlGames::LEVEL_AMOUNT));
     show(mPanelGameover, true);
     celebrate();
     invoke("celebrate", 0.35f);
@@ -137,6 +141,7 @@ void GameHeader::btnClose() {
     for (eng::GameObject* p : {mHint, mHintQuestion, mHintShop, mSkipQuestion, mSkipShop, mPanelPause}) show(p, false);
     ControlGames::inStatus = ControlGames::GAMES_PLAY;
     loadSwitchImages();
+    if (mShield) mShield->raise();
 }
 
 // ---------------------------------------------------------------- leaving
@@ -255,6 +260,7 @@ GameHeader& GameHeader::create(eng::Engine& e) {
     buildCompletePanel(e, h);
     buildLostLook(e, h);
     buildAdCover(e, h);
+    h->mShield = &pressShield(e, nullptr, "header.shield", kLayerPanel);
 
     // The notice: light text on a dark pill, on top of everything.
     {
