@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "core/control_data.h"
 #include "core/control_games.h"
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
@@ -34,13 +35,16 @@ struct Frames {
     eng::Backend& backend;
     eng::HeadlessBackend* headless;
     bool pictureSaved = false;
-    bool shown = false;  // whether the last frame was drawn
+    bool shown = false;  // whether the last frame's scene had run, so it could be drawn
+    eng::Presenter presenter;  // draws a frame only when its picture changed
     // With --report-start: when main began; the first frame prints it and its own time.
     std::optional<std::chrono::steady_clock::time_point> reportStart;
 
     // False once the window has been closed. With a file, the frame is also written there.
     // A frame that ended in a scene load is not shown (nor written): the new scene is drawn
-    // once it has run a frame, as it will stay, not as it was built.
+    // once it has run a frame, as it will stay, not as it was built. A frame whose picture
+    // is the one on screen already is not drawn either; either way the loop then waits
+    // for the next frame to be due.
     bool run(const std::vector<eng::PointerEvent>* scripted, const std::string& file = "") {
         std::vector<eng::PointerEvent> events;
         if (!backend.pollEvents(events)) return false;
@@ -49,14 +53,16 @@ struct Frames {
         engine.frame(scripted ? eng::Physics::kStep : backend.frameSeconds(), events);
         backend.audio().update();
         shown = engine.sceneHasRun();
-        if (!shown) return true;
-        if (!file.empty()) return save(file), true;
-        if (eng::Renderer* r = backend.renderer()) {
-            r->draw(engine.buildDrawList(), engine.letterboxColor);
-            backend.present();
+        bool presented = false;
+        if (shown && !file.empty()) {
+            save(file);
+            presented = !headless;
+        } else if (shown) {
+            presented = presenter.show(engine, backend);
+            if (reportStart) report();
+            eng::platform::runDetachedWork();  // where there are no threads: one piece a frame
         }
-        if (reportStart) report();
-        eng::platform::runDetachedWork();  // where there are no threads: one piece a frame
+        backend.waitForNextFrame(presented);
         return true;
     }
 
@@ -80,6 +86,7 @@ struct Frames {
             r->draw(engine.buildDrawList(), engine.letterboxColor);
             pictureSaved = r->savePng(file);
             if (!headless) backend.present();
+            presenter.forget();
         }
         if (headless) headless->requestPicture(false);
     }
@@ -232,6 +239,7 @@ int main(int argc, char** argv) {
     uint64_t seed = opts->seed ? *opts->seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     eng::random().seed(seed);
     std::string dataDir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
+    eng::settings().setRules(ControlData::storeRules());
     eng::settings().open(dataDir);
     // Rasterised sprites: kept from run to run, so a second start rasterises nothing. A
     // data directory given on the command line holds them too, unless told otherwise.

@@ -29,7 +29,7 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-// {"scene", "level", "status" (ControlGames' GAMES_*), "stored" (the 52 levels' stored
+// {"scene", "level", "status" (ControlGames' GAMES_*), "stored" (every level's stored
 // statuses), "audio" ("closed" until the first sound, then "playing" or "held"), "object": {"found", "active", "hit" (a press at its centre lands on it), "fx",
 // "fy" (that centre as fractions of the canvas from its top left), "fxPerWorld",
 // "fyPerWorld" (one world unit right and up, in the same fractions)}}. The object is the

@@ -1,6 +1,9 @@
 #include "core/control_data.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <string_view>
 
 #include "core/control_games.h"
 #include "engine/engine.h"
@@ -24,8 +27,8 @@ namespace {
 
 std::string statusKey(int level) { return ControlGames::TEXT_LEVEL_STATUS + std::to_string(level); }
 
-// Statuses are stored for levels 1..52 only: a scene played outside the table (the template
-// level, a developer's --scene) records nothing.
+// Statuses are stored for the levels of the table only: a scene played outside it (the
+// template level, a developer's --scene) records nothing.
 bool isLevel(int level) { return level >= 1 && level <= ControlGames::LEVEL_AMOUNT; }
 
 void writeAndSave(const std::string& key, int value) {
@@ -111,10 +114,73 @@ bool ControlData::hasSceneOfLevel(int level) {
 
 bool ControlData::sendSceneGames() {
     std::string name = sceneNameOfLevel(ControlGames::mLevel);
-    return !name.empty() && eng::engine().loadScene(name);  // callers keep the level in 1..52
+    return !name.empty() && eng::engine().loadScene(name);  // callers keep the level in the table
 }
 
 void ControlData::getHintAmount() { mHintAmount = eng::settings().getInt(ControlGames::TEXT_HINT_AMOUNT, 0); }
 void ControlData::setHintAmount() { writeAndSave(ControlGames::TEXT_HINT_AMOUNT, mHintAmount); }
 void ControlData::getSkipAmount() { mSkipAmount = eng::settings().getInt(ControlGames::TEXT_SKIP_AMOUNT, 0); }
 void ControlData::setSkipAmount() { writeAndSave(ControlGames::TEXT_SKIP_AMOUNT, mSkipAmount); }
+
+namespace {
+
+// The level number of a status key ("pbh17" → 17), 0 for any other key.
+int levelOfStatusKey(const std::string& key) {
+    std::string_view k = key, prefix = ControlGames::TEXT_LEVEL_STATUS;
+    if (k.substr(0, prefix.size()) != prefix) return 0;
+    std::string_view digits = k.substr(prefix.size());
+    if (digits.empty() || digits.size() > 2 || digits[0] == '0') return 0;  // plain decimal, 1..52
+    int level = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        level = level * 10 + (c - '0');
+    }
+    return level <= ControlGames::LEVEL_AMOUNT ? level : 0;
+}
+
+bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
+}
+
+bool isSwitch(const std::string& key) {
+    return isOneOf(key, {ControlGames::TEXT_AUDIO_MUSIC, ControlGames::TEXT_AUDIO_SOUND, ControlGames::TEXT_IN_RATE});
+}
+
+bool isAllowance(const std::string& key) { return isOneOf(key, {ControlGames::TEXT_HINT_AMOUNT, ControlGames::TEXT_SKIP_AMOUNT}); }
+
+bool carriesHint(int s) {
+    return s == ControlGames::LEVEL_HINT || s == ControlGames::LEVEL_SKIP_AND_HINT || s == ControlGames::LEVEL_WIN_HINTS;
+}
+bool carriesSkip(int s) { return s == ControlGames::LEVEL_SKIP || s == ControlGames::LEVEL_SKIP_AND_HINT; }
+bool solved(int s) { return s >= ControlGames::LEVEL_WIN; }
+
+}  // namespace
+
+int ControlData::joinLevelStatus(int a, int b) {
+    if (a == b) return a;
+    const bool hint = carriesHint(a) || carriesHint(b);
+    if (solved(a) || solved(b)) return hint ? ControlGames::LEVEL_WIN_HINTS : std::max(a, b);
+    if (hint) return carriesSkip(a) || carriesSkip(b) ? ControlGames::LEVEL_SKIP_AND_HINT : ControlGames::LEVEL_HINT;
+    return std::max(a, b);  // locked, open, skipped: in that order
+}
+
+eng::SettingsRules ControlData::storeRules() {
+    eng::SettingsRules rules;
+    rules.known = [](const std::string& key) { return levelOfStatusKey(key) != 0 || isSwitch(key) || isAllowance(key); };
+    rules.sound = [](const std::string& key, int value) {
+        if (isSwitch(key)) return std::clamp(value, 0, 1);
+        // A count the rewarded video can still add one to.
+        if (isAllowance(key)) return std::clamp(value, 0, INT_MAX - 1);
+        if (int level = levelOfStatusKey(key)) {
+            // Level 1 is open from the start: nothing locks it again.
+            int lowest = level < 2 ? ControlGames::LEVEL_PLAY : ControlGames::LEVEL_LOCK;
+            return std::clamp(value, lowest, int(ControlGames::LEVEL_WIN_HINTS));
+        }
+        return value;
+    };
+    rules.join = [](const std::string& key, int mine, int theirs) -> std::optional<int> {
+        if (levelOfStatusKey(key) == 0) return std::nullopt;
+        return joinLevelStatus(mine, theirs);
+    };
+    return rules;
+}

@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+#include "core/level_table.h"
+#include "engine/settings.h"
+
 // The music and sound switches, 1 on and 0 off, both 1 at start. The global audio player
 // owns them (it derives from this: ControlAudio::inMusic, ControlAudio::inSound); they sit
 // here so that the progress store can load and save them without knowing the player.
@@ -20,11 +23,13 @@ public:
     static int numRate;        // rate-prompt counter (this run only)
     static int numRateCount;   // its period (this run only)
     static int mLvMax;         // highest level seen unlocked in this run
-    // Entry i is the scene number of level number i + 1.
-    static constexpr std::array<int, 52> arrLevelScene{
-        1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-        19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 27, 31, 32, 33, 34, 35, 36, 37,
-        38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 100, 48, 49, 50, 51, 52};
+    // Entry i is the scene number of level number i + 1 (the scene column of
+    // core/level_table.inc).
+    static constexpr std::array<int, kLevelCount> arrLevelScene = [] {
+        std::array<int, kLevelCount> scenes{};
+        for (size_t i = 0; i < scenes.size(); ++i) scenes[i] = kLevelTable[i].scene;
+        return scenes;
+    }();
     static void resetStatics();
 
     static void loadAudio();
@@ -45,11 +50,21 @@ public:
     static void getSkipAmount();
     static void setSkipAmount();
 
-    // Scene number of a level number, or 0 outside 1..52; and back (0 for no level).
+    // Scene number of a level number, or 0 for no level; and back (0 for no level).
     static int sceneOfLevel(int level);
     static int levelOfScene(int scene);
-    // "GS" and the scene number of a level number, or "" outside 1..52.
+    // "GS" and the scene number of a level number, or "" for no level.
     static std::string sceneNameOfLevel(int level);
     // True when the engine has the level's scene, so that a way out to it can be taken.
     static bool hasSceneOfLevel(int level);
+
+    // What the stored settings must know of the store's keys (set before they are opened):
+    // the keys the game reads, each one's sound range, and how two copies' statuses of one
+    // level join when two copies of the game save at once.
+    static eng::SettingsRules storeRules();
+    // Two statuses of one level joined: every fact either records (open, skipped, hint
+    // revealed, solved) is kept, so a status never goes back. Solved and hinted is 7, also
+    // when one copy solved it and the other revealed its hint; skipped and hinted, unsolved,
+    // is 4; else the later of the two by the order of the status table.
+    static int joinLevelStatus(int a, int b);
 };

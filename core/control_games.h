@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_table.h"
 #include "engine/engine.h"
 
 class ControlGames : public eng::Component {
@@ -18,7 +19,8 @@ public:
     // Tags that levels compare on contact.
     static constexpr const char* TAG_WIN = "win";
     static constexpr const char* TAG_LOSE = "lose";
-    static constexpr int LEVEL_AMOUNT = 52;
+    // Number of levels: the lines of core/level_table.inc.
+    static constexpr int LEVEL_AMOUNT = kLevelCount;
     // Stored-settings keys (see ControlData).
     static constexpr const char* TEXT_AUDIO_MUSIC = "pbd";
     static constexpr const char* TEXT_AUDIO_SOUND = "pbf";
@@ -39,7 +41,7 @@ public:
     // Static state, for the whole run.
     static ControlGames* mGames;   // the game control of the level scene now loaded
     static int inStatus;           // game status
-    static int mLevel;             // current level number, 1..52
+    static int mLevel;             // current level number, 1..LEVEL_AMOUNT
     static bool isShaking;         // camera-shake request (cleared by the camera shake)
     // Plays the pass sound of a win; the global audio player (ui/control_audio.h) puts it
     // here when it wakes. Wiring, not state: resetStatics leaves it.

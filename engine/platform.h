@@ -50,14 +50,20 @@ bool openUrl(const std::string& url);
 // SDL's own code) and in sanitizer builds; the caller then tears down as usual.
 void exitAtOnce(int status);
 
+// The largest file the data directory holds. The game writes its files within it and reads
+// them up to it, so whatever it wrote it reads back whole.
+inline constexpr std::size_t kMaxDataFileBytes = std::size_t(4) << 20;
+
 // Replaces path by contents atomically: a temporary file of this process, created new and
-// never through a link, is flushed to disk and renamed over path. Temporary files left by
-// processes that died are removed first.
+// never through a link, is flushed to disk and renamed over path. Temporary files that
+// processes which died left for this file are removed first: "<name>.tmp-<pid>", also
+// "<name>.<word>-<n>.tmp-<pid>" (its numbered copies, settings.txt.damaged-3), and never
+// any other name.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
 // The same, but never replaces anything: false when path already exists.
 bool writeFileNew(const std::string& path, const std::string& contents);
-// Reads a whole regular file from the data directory (at most 1 MiB and one byte, so a
-// caller can tell a file that ran past it). nullopt when it is absent, or when it is not a
+// Reads a whole regular file from the data directory (at most kMaxDataFileBytes and one
+// byte, so a caller can tell a file that ran past it). nullopt when it is absent, or when it is not a
 // regular file or cannot be read; then *problem says so ("is not a regular file"). Never
 // blocks on a FIFO or a device.
 std::optional<std::string> readDataFile(const std::string& path, std::string* problem = nullptr);
@@ -98,9 +104,29 @@ struct FilePart {
 // they read. Makes the directory if need be.
 bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts);
 
-// Removes the least recently changed files of dir until the rest hold at most maxBytes
-// (a cache's bound). Folders and links are left alone.
-void trimDir(const std::string& dir, std::size_t maxBytes);
+// Removes the least recently changed of the files of dir that ours(name) owns until those
+// left hold at most maxBytes (a cache's bound). Every other file, folder and link is left
+// alone and not counted.
+void trimDir(const std::string& dir, std::size_t maxBytes, const std::function<bool(const std::string&)>& ours);
+
+// An exclusive lock on a data directory for as long as it lives, so that two copies of the
+// game saving at once take turns: an advisory lock (flock) of the file lockPath, made if
+// missing. It waits up to kLockWaitSeconds for another holder, then goes on without it
+// (held() false). Where one process is all there is (the browser) there is nothing to
+// take: it holds nothing and says held.
+class DataDirLock {
+public:
+    static constexpr double kLockWaitSeconds = 5;
+    explicit DataDirLock(const std::string& lockPath);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+    bool held() const { return mHeld; }
+
+private:
+    int mFd = -1;
+    bool mHeld = false;
+};
 
 // Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
 void returnFreedMemory();

@@ -32,6 +32,7 @@ struct DrawQuad {
     int fillOrigin = 0;       // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
                               // Radial: 0 from the top, clockwise; 1 counter-clockwise.
     bool ellipse = false;     // solid colour only: draw an ellipse inside the rectangle
+    bool operator==(const DrawQuad&) const = default;
 };
 
 struct DrawText {
@@ -44,12 +45,16 @@ struct DrawText {
     HAlign halign = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool bold = false;
+    bool operator==(const DrawText&) const = default;
 };
 
+// Two lists of equal commands draw the same picture (at the same output size): what a
+// renderer draws depends on nothing else.
 struct DrawCommand {
     enum Kind { Quad, Text } kind;
     DrawQuad quad;
     DrawText text;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 struct SpriteInfo {

@@ -136,9 +136,68 @@ void Settings::open(const std::string& dir) {
         if (!problem.empty() && save()) logLine("settings: " + mPath + " " + problem + "; replaced it with a fresh one");
         return;
     }
-    if (parseSettings(*text, mValues)) return;
+    bool clean = parseSettings(*text, mValues);
+    std::vector<std::string> fixed = makeSound(mValues);
+    mBase = mValues;
+    if (!fixed.empty()) {
+        std::string list;
+        for (const std::string& f : fixed) list += (list.empty() ? "" : ", ") + f;
+        logLine("settings: " + mPath + " held " + std::to_string(fixed.size()) +
+                " values out of range; brought them into range (" + list + ")");
+    }
+    if (clean) {
+        if (!fixed.empty()) save();
+        return;
+    }
     mDamaged = true;
     recover(*text);
+}
+
+std::vector<std::string> Settings::makeSound(std::map<std::string, int>& values) const {
+    std::vector<std::string> changed;
+    if (!mRules.sound) return changed;
+    for (auto& [key, value] : values) {
+        int sound = mRules.sound(key, value);
+        if (sound == value) continue;
+        changed.push_back(key + " " + std::to_string(value) + " to " + std::to_string(sound));
+        value = sound;
+    }
+    return changed;
+}
+
+std::map<std::string, int> Settings::mergedWith(const std::map<std::string, int>& disk) const {
+    std::map<std::string, int> out = disk;  // what another copy added or changed stays
+    for (const auto& [key, mine] : mValues) {
+        auto theirs = disk.find(key);
+        if (theirs == disk.end()) {
+            out[key] = mine;
+            continue;
+        }
+        if (mRules.join) {
+            if (std::optional<int> joined = mRules.join(key, mine, theirs->second)) {
+                out[key] = *joined;
+                continue;
+            }
+        }
+        auto base = mBase.find(key);
+        if (base == mBase.end() || base->second != mine) out[key] = mine;  // changed here: this copy's
+    }
+    return out;
+}
+
+std::string Settings::fittedText(std::map<std::string, int>& values, std::size_t& dropped) const {
+    dropped = 0;
+    std::string text = formatSettings(values);
+    std::size_t size = text.size();
+    if (size <= kMaxFileBytes) return text;
+    for (auto it = values.end(); it != values.begin() && size > kMaxFileBytes;) {
+        --it;
+        if (mRules.known && mRules.known(it->first)) continue;
+        size -= it->first.size() + std::to_string(it->second).size() + 2;  // "key=value\n"
+        it = values.erase(it);
+        ++dropped;
+    }
+    return formatSettings(values);
 }
 
 void Settings::recover(const std::string& damagedText) {
@@ -150,10 +209,15 @@ void Settings::recover(const std::string& damagedText) {
         return;
     }
     std::string copy = keepDamagedCopy(damagedText);
+    // What was read of a file past the bound is all there is to keep.
+    const std::string cut = damagedText.size() > kMaxFileBytes
+                                ? " (only its first " + std::to_string(damagedText.size()) +
+                                      " bytes: it was larger than " + std::to_string(kMaxFileBytes) + " and the rest is cut)"
+                                : "";
     if (copy.empty())
         logLine("settings: " + mPath + " was damaged and could not be kept aside; " + readable + " carried over");
     else
-        logLine("settings: " + mPath + " was damaged; kept it as " + copy + ", " + readable + " carried over");
+        logLine("settings: " + mPath + " was damaged; kept it as " + copy + cut + ", " + readable + " carried over");
 }
 
 // Removes the copies that would fall out of the newest kDamagedCopiesKept, then writes the
@@ -183,11 +247,14 @@ std::string Settings::keepDamagedCopy(const std::string& damagedText) {
 
 void Settings::reset() {
     mValues.clear();
+    mBase.clear();
     mDir.clear();
     mPath.clear();
     mDamaged = false;
     mWritable = true;
     mToldUnwritable = false;
+    mToldDropped = false;
+    mToldUnlocked = false;
 }
 
 int Settings::getInt(const std::string& key, int absentValue) const {
@@ -203,12 +270,36 @@ bool Settings::hasKey(const std::string& key) const { return mValues.count(key) 
 
 bool Settings::save() {
     if (mPath.empty()) return true;
-    bool ok = platform::makeDirs(mDir) && platform::writeFileAtomic(mPath, formatSettings(mValues));
-    if (ok)
-        mWritable = true;
-    else
+    if (!platform::makeDirs(mDir)) {
         noteUnwritable();
-    return ok;
+        return false;
+    }
+    // Read, merge and write in one turn: another copy's save comes before or after, whole.
+    platform::DataDirLock lock(joinPath(mDir, kLockName));
+    std::map<std::string, int> disk;
+    if (auto text = platform::readDataFile(mPath)) {
+        parseSettings(*text, disk);  // whatever of it is readable
+        makeSound(disk);
+    }
+    std::map<std::string, int> merged = mergedWith(disk);
+    std::size_t dropped = 0;
+    if (!platform::writeFileAtomic(mPath, fittedText(merged, dropped))) {
+        noteUnwritable();
+        return false;
+    }
+    mValues = merged;
+    mBase = std::move(merged);
+    mWritable = true;
+    if (!lock.held() && !mToldUnlocked) {
+        mToldUnlocked = true;
+        logLine("settings: saved " + mPath + " without the lock " + kLockName + " (it could not be had)");
+    }
+    if (dropped > 0 && !mToldDropped) {
+        mToldDropped = true;
+        logLine("settings: left " + std::to_string(dropped) + " keys the game does not use out of " + mPath +
+                " to keep it within " + std::to_string(kMaxFileBytes) + " bytes");
+    }
+    return true;
 }
 
 void Settings::noteUnwritable() {

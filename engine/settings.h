@@ -15,6 +15,19 @@
 // When the directory cannot be written, the game keeps its settings in memory and logs that
 // once.
 //
+// Another copy of the game may share the directory (a second window) and save in between.
+// So save() first reads what is on disk, under a lock of the directory
+// (settings.txt.lock), and merges: a key this copy changed since it last read or wrote the
+// file takes this copy's value; any other key takes the file's, so another copy's changes
+// are kept; and where the rules give a join (a level's status, which only goes up), the
+// two are joined whoever changed them. What was written is what is held from then on.
+//
+// The rules also say what the game knows: a value out of its range is brought to the
+// nearest sound one when read (from the file at open or at a save), logged once and saved
+// sound; and a save that would pass kMaxFileBytes leaves out keys the game does not know
+// (never one it knows), the last in sorted order first, and says so once, rather than
+// write a file that could not be read back.
+//
 // The file (plain text, '\n' line ends, keys in sorted order):
 //
 //     zestoria-settings 1
@@ -31,21 +44,40 @@
 //   - a key given twice (the last one wins),
 //   - a missing end line, a wrong count or hash, anything after the end line, a last line
 //     without '\n' (dropped, since it may have been cut short),
-//   - a file longer than kMaxFileBytes (the rest is not read),
+//   - a file longer than kMaxFileBytes (the rest is not read; its kept copy is the part
+//     read, and the log says it was cut),
 //   - an empty file.
 // A trailing '\r' is stripped from each line before it is read.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/platform.h"
 
 namespace eng {
+
+// What the game knows of its keys (the progress store gives them; empty members: none).
+struct SettingsRules {
+    // Keys the game reads: never left out of a save.
+    std::function<bool(const std::string& key)> known;
+    // The nearest sound value for value under key (value itself when it is sound).
+    std::function<int(const std::string& key, int value)> sound;
+    // For keys that only go forward (a level's status): both copies' sound values joined.
+    // nullopt for every other key.
+    std::function<std::optional<int>(const std::string& key, int mine, int theirs)> join;
+};
 
 class Settings {
 public:
     static constexpr const char* kFileName = "settings.txt";
+    static constexpr const char* kLockName = "settings.txt.lock";
     static constexpr const char* kHeader = "zestoria-settings 1";
-    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    // One bound for writing and reading: the data directory's.
+    static constexpr std::size_t kMaxFileBytes = platform::kMaxDataFileBytes;
     static constexpr std::size_t kMaxKeyLength = 100;
     static constexpr int kDamagedCopiesKept = 5;
     static constexpr const char* kDamagedSuffix = ".damaged-";  // settings.txt.damaged-3
@@ -56,15 +88,18 @@ public:
     // Reads dir/settings.txt, creating dir when missing. An empty dir means memory only
     // (nothing is ever written, nothing logged). Forgets what was held before.
     void open(const std::string& dir);
-    // Forgets everything in memory and detaches from any file.
+    // Forgets everything in memory and detaches from any file (the rules stay).
     void reset();
+    // The rules for the next open and every save; set before open().
+    void setRules(SettingsRules rules) { mRules = std::move(rules); }
 
     int getInt(const std::string& key, int absentValue) const;
     // Ignored when the key is not valid. Held in memory until save().
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key) const;
-    // Writes everything to disk (atomically). Returns false when it could not; the values
-    // stay in memory and the next save tries again. Memory only: writes nothing, true.
+    // Merges with the file as it is now and writes the result (atomically), which is held
+    // from then on. Returns false when it could not; the values stay in memory and the next
+    // save tries again. Memory only: writes nothing, true.
     bool save();
 
     const std::string& path() const { return mPath; }
@@ -77,12 +112,24 @@ private:
     void recover(const std::string& damagedText);
     std::string keepDamagedCopy(const std::string& damagedText);
     void noteUnwritable();
+    // Brings every value of values into range; the keys changed, as "key old→new".
+    std::vector<std::string> makeSound(std::map<std::string, int>& values) const;
+    std::map<std::string, int> mergedWith(const std::map<std::string, int>& disk) const;
+    // The file text for values, leaving out unknown keys (from the last) while it would pass
+    // kMaxFileBytes; how many were left out in dropped.
+    std::string fittedText(std::map<std::string, int>& values, std::size_t& dropped) const;
 
+    SettingsRules mRules;
     std::map<std::string, int> mValues;
+    // What the file held when this copy last read or wrote it: a key whose value differs
+    // from this was changed here.
+    std::map<std::string, int> mBase;
     std::string mDir, mPath;
     bool mDamaged = false;
     bool mWritable = true;
     bool mToldUnwritable = false;
+    bool mToldDropped = false;
+    bool mToldUnlocked = false;
 };
 
 // The running game's settings.

@@ -94,17 +94,12 @@ void createLongLivedObjects(eng::Engine& e) {
 
 namespace level {
 
-// Every level, in scene order. A new level adds its Definition here (and nothing else).
+// Every level, in level order: the definition column of the table of levels.
 const std::vector<const Definition*>& all() {
     static const std::vector<const Definition*> list = {
-        &levels::gs1, &levels::gs2, &levels::gs3, &levels::gs4, &levels::gs5, &levels::gs6, &levels::gs7,
-        &levels::gs8, &levels::gs9, &levels::gs10, &levels::gs11, &levels::gs12, &levels::gs13, &levels::gs14,
-        &levels::gs15, &levels::gs16, &levels::gs17, &levels::gs18, &levels::gs19, &levels::gs20, &levels::gs21,
-        &levels::gs22, &levels::gs23, &levels::gs24, &levels::gs25, &levels::gs26, &levels::gs27, &levels::gs29,
-        &levels::gs30, &levels::gs31, &levels::gs32, &levels::gs33, &levels::gs34, &levels::gs35, &levels::gs36,
-        &levels::gs37, &levels::gs38, &levels::gs39, &levels::gs40, &levels::gs41, &levels::gs42, &levels::gs43,
-        &levels::gs44, &levels::gs45, &levels::gs46, &levels::gs47, &levels::gs48, &levels::gs49, &levels::gs50,
-        &levels::gs51, &levels::gs52, &levels::gs100,
+#define LEVEL(number, scene, definition, hint) &levels::definition,
+#include "core/level_table.inc"
+#undef LEVEL
     };
     return list;
 }
@@ -122,6 +117,11 @@ const Definition* byName(const std::string& sceneName) {
     for (const Definition* d : allWithTemplate())
         if (d->sceneName() == sceneName) return d;
     return nullptr;
+}
+
+const Definition* byLevel(int level) {
+    if (level < 1 || level > int(all().size())) return nullptr;
+    return all()[size_t(level - 1)];
 }
 
 const Definition* byScene(int scene) {

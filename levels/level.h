@@ -63,12 +63,15 @@ struct Definition {
     std::string sceneName() const { return name ? name : "GS" + std::to_string(scene); }
 };
 
-// Every level that exists, in scene order (levels/game.cpp).
+// Every level, in level order (the table of levels, core/level_table.inc): all()[n - 1]
+// plays level number n.
 const std::vector<const Definition*>& all();
 // Every level and the template level (levels/template_level.cpp), which is built, solved
 // and picture-checked like a level but is in no menu and not in the level-to-scene table.
 const std::vector<const Definition*>& allWithTemplate();
 const Definition* byScene(int scene);
+// The level of this level number; nullptr outside the table.
+const Definition* byLevel(int level);
 // The level (or the template) whose scene has this name; nullptr for any other name.
 const Definition* byName(const std::string& sceneName);
 

@@ -1,8 +1,10 @@
 #include "levels/level_kit.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/control_games.h"
+#include "services/ads_provider.h"
 #include "ui/control_audio.h"
 #include "ui/game_header.h"
 #include "ui/marks.h"
@@ -56,6 +58,51 @@ void clip1() {
 }
 void stopClip() {
     if (ControlAudioS::mAudio) ControlAudioS::mAudio->stopAudio();
+}
+
+bool bannerKeptClear() {
+    const ads::AdsProvider* p = ads::provider();
+    return p && p->hasBanner();
+}
+
+eng::Vec2 keepInPlay(eng::Vec2 centre, eng::Vec2 size, Moves moves) {
+    const eng::Vec2 half = size / 2;
+    const float left = -eng::Camera::kHalfWidth * eng::kCanvasPerWorld + half.x;
+    const float right = eng::Camera::kHalfWidth * eng::kCanvasPerWorld - half.x;
+    const float bottom = -eng::Camera::kHalfHeight * eng::kCanvasPerWorld + half.y;
+    const float top = eng::Camera::kHalfHeight * eng::kCanvasPerWorld - kHeaderBand - half.y;
+    auto within = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2; };
+    eng::Vec2 c = centre;
+    if (moves != Moves::Vertical) c.x = within(c.x, left, right);
+    if (moves != Moves::Horizontal) c.y = within(c.y, bottom, top);
+    if (!bannerKeptClear() || !widgets::overlapsBanner(c, size)) return c;
+
+    // Out of the banner's rectangle the shortest way that stays in the area.
+    const eng::Vec2 bHalf = widgets::kBannerSize / 2;
+    struct Way {
+        eng::Vec2 to;
+        bool allowed;
+    };
+    const Way ways[] = {{{c.x, widgets::kBannerCentre.y + bHalf.y + half.y}, moves != Moves::Horizontal},
+                        {{widgets::kBannerCentre.x - bHalf.x - half.x, c.y}, moves != Moves::Vertical},
+                        {{widgets::kBannerCentre.x + bHalf.x + half.x, c.y}, moves != Moves::Vertical}};
+    constexpr float kSlack = 0.01f;
+    eng::Vec2 best = c;
+    float bestDistance = -1;
+    for (const Way& w : ways) {
+        bool inArea = w.to.x >= left - kSlack && w.to.x <= right + kSlack && w.to.y >= bottom - kSlack &&
+                      w.to.y <= top + kSlack;
+        float d = eng::distance(w.to, c);
+        if (w.allowed && inArea && (bestDistance < 0 || d < bestDistance)) {
+            best = w.to;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+eng::Vec3 keepInPlayWorld(eng::Vec3 centre, eng::Vec2 size, Moves moves) {
+    return {toWorld(keepInPlay(toCanvas(centre.xy()), toCanvas(size), moves)), centre.z};
 }
 
 }  // namespace level

@@ -83,4 +83,36 @@ inline constexpr const char* kWin = "btn.win";
 constexpr eng::Vec2 toWorld(eng::Vec2 canvas) { return canvas / eng::kCanvasPerWorld; }
 constexpr eng::Vec2 toCanvas(eng::Vec2 world) { return world * eng::kCanvasPerWorld; }
 
+// ---- the play area: where a dragged object can always be grabbed again
+//
+// The canvas less the band of the header's bar (the top kHeaderBand canvas units) and, in a
+// run with a banner ad, the banner's rectangle (widgets::kBannerCentre, kBannerSize). The
+// banner counts whenever the ad network has one, shown or not yet: it may come up while
+// the object lies there. Every script that puts a dragged object where the finger is (by
+// its position, while dragging and where it lets go) passes that place through keepInPlay,
+// so that the whole object lies in the play area, none of it under the bar or the banner.
+// Moves a level's rules make on their own are left alone: a body let go falls onto the
+// level's ground (drag::fence keeps it above the banner's strip), a chain or a cloud let
+// go goes back to its place, a flung object flies off as the puzzle says.
+
+inline constexpr float kHeaderBand = 160;   // canvas units, from the canvas's top edge
+
+// True when the banner's rectangle is kept clear (a banner exists in this run).
+bool bannerKeptClear();
+
+// Which way a drag may move its object: freely, or along one axis only (the other
+// coordinate is the level's and is kept as given).
+enum class Moves { Free, Vertical, Horizontal };
+
+// The centre nearest to `centre` at which an object of `size` lies wholly inside the play
+// area. Canvas units, from the canvas centre (a picture's anchored position when it hangs
+// from the canvas). An object too large for the area either way is centred on it that way.
+// Overlapping the banner, it is pushed out the shortest way its drag allows: up (the
+// banner sits on the canvas's bottom edge), left or right.
+eng::Vec2 keepInPlay(eng::Vec2 centre, eng::Vec2 size, Moves moves = Moves::Free);
+
+// The same for an object of the world: centre and size in world units (the kit's camera
+// sits at the world origin), z kept.
+eng::Vec3 keepInPlayWorld(eng::Vec3 centre, eng::Vec2 size, Moves moves = Moves::Free);
+
 }  // namespace level

@@ -1,10 +1,17 @@
 // Rules for the SVG art that the renderer cannot check while drawing: a gradient in the
 // box's own units (the default) must give its coordinates in percent. Written as plain
 // fractions ("0" to "1") the renderer draws the whole shape in the last stop's colour, so
-// the picture comes out flat without any error. And a circle is never dashed: the
+// the picture comes out flat without any error. And a circle or ellipse is never dashed: the
 // rasteriser's dashing of a circle reads memory it never wrote, so stray strokes come and
-// go from run to run (seen in level 8's start ring); dashes are drawn as arcs instead.
+// go from run to run (seen in level 8's start ring); dashes are drawn as arcs instead. And
+// a sprite draws inside its own picture: a shape, stroke or shadow past the viewBox is cut
+// off flat where the picture ends. A picture cut on purpose says so on its root: a piece
+// of a whole picture (data-cut="piece"), or a picture that fills the screen and runs off
+// its edges (data-cut="bleed").
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +20,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/backend/sdl2/sdl_renderer.h"
 
 namespace {
 // Every SVG of the assets, path and text.
@@ -31,7 +40,7 @@ std::vector<std::pair<std::string, std::string>> svgAssets() {
 }  // namespace
 
 TEST(AssetRules, NoCircleIsDashed) {
-    const std::regex dashedCircle(R"(<circle\b[^>]*stroke-dasharray)");
+    const std::regex dashedCircle(R"(<(circle|ellipse)\b[^>]*stroke-dasharray)");
     for (const auto& [path, svg] : svgAssets()) EXPECT_FALSE(std::regex_search(svg, dashedCircle)) << path;
 }
 
@@ -47,4 +56,50 @@ TEST(AssetRules, BoxGradientsGiveTheirCoordinatesInPercent) {
         }
     }
     EXPECT_GT(svgs.size(), 0u);
+}
+
+TEST(AssetRules, SpritesDrawInsideTheirOwnPicture) {
+    // Each sprite is rasterised with its viewBox widened by a quarter on every side; no
+    // pixel of the widened ring may show ink (half a pixel of smoothing allowed).
+    const std::regex root(R"(<svg\b[^>]*>)");
+    const std::regex viewBox(R"(\bviewBox="\s*([-0-9.eE]+)[ ,]+([-0-9.eE]+)[ ,]+([-0-9.eE]+)[ ,]+([-0-9.eE]+)\s*")");
+    const std::regex cut(R"(\bdata-cut=")");
+    int checked = 0;
+    for (const auto& [path, svg] : svgAssets()) {
+        std::smatch tag, box;
+        ASSERT_TRUE(std::regex_search(svg, tag, root)) << path;
+        const std::string head = tag.str();
+        if (std::regex_search(head, cut)) continue;
+        ASSERT_TRUE(std::regex_search(head, box, viewBox)) << path << ": no viewBox";
+        const float x = std::stof(box[1]), y = std::stof(box[2]), w = std::stof(box[3]), h = std::stof(box[4]);
+        const float m = std::max(w, h) / 4;
+        const std::string wide = std::to_string(x - m) + " " + std::to_string(y - m) + " " +
+                                 std::to_string(w + 2 * m) + " " + std::to_string(h + 2 * m);
+        const std::string widened = svg.substr(0, size_t(tag.position())) +
+                                    std::regex_replace(head, viewBox, "viewBox=\"" + wide + "\"") +
+                                    svg.substr(size_t(tag.position() + tag.length()));
+        const float scale = 320 / std::max(w, h);  // pixels per unit of the picture
+        const int pw = int(std::lround((w + 2 * m) * scale)), ph = int(std::lround((h + 2 * m) * scale));
+        eng::sdl::Raster r = eng::sdl::rasteriseSvg(widened, pw, ph);
+        ASSERT_TRUE(r) << path;
+        const float sx = float(r.w()) / (w + 2 * m), sy = float(r.h()) / (h + 2 * m);
+        const float left = m * sx - 1, right = (m + w) * sx + 1, top = m * sy - 1, bottom = (m + h) * sy + 1;
+        // How far past each side (left, top, right, bottom) the ink reaches, in the picture's units.
+        float past[4] = {0, 0, 0, 0};
+        for (int py = 0; py < r.h(); ++py) {
+            const auto* row = static_cast<const uint8_t*>(r.pixels()) + size_t(py) * size_t(r.pitch());
+            for (int px = 0; px < r.w(); ++px) {
+                if (row[px * 4 + 3] <= 16) continue;
+                past[0] = std::max(past[0], (left - float(px)) / sx);
+                past[1] = std::max(past[1], (top - float(py)) / sy);
+                past[2] = std::max(past[2], (float(px) + 1 - right) / sx);
+                past[3] = std::max(past[3], (float(py) + 1 - bottom) / sy);
+            }
+        }
+        EXPECT_TRUE(std::max({past[0], past[1], past[2], past[3]}) < 0.01f)
+            << path << " draws past its viewBox by (left, top, right, bottom) " << past[0] << ", " << past[1]
+            << ", " << past[2] << ", " << past[3];
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "core/control_data.h"
@@ -167,11 +168,12 @@ TEST(Header, AWinIsSettledHalfASecondLaterAndNextGoesOn) {
 }
 
 TEST(Header, NextOnTheLastLevelPlaysItAgain) {
-    Game g(52);
+    const int last = CG::LEVEL_AMOUNT;
+    Game g(last);
     g.header().btnNext();
     g.run.seconds(0.25f);
-    EXPECT_EQ(CG::mLevel, 52);
-    EXPECT_EQ(g.loads, (Names{"GS52", "GS52"}));
+    EXPECT_EQ(CG::mLevel, last);
+    EXPECT_EQ(g.loads, (Names{harness::sceneOfLevel(last), harness::sceneOfLevel(last)}));
 }
 
 TEST(Header, ALossReplaysTheLevelThreeSecondsLater) {
@@ -436,8 +438,9 @@ TEST(Header, TheSkipPanelsFollowTheAllowance) {
 }
 
 TEST(Header, SkippingRecordsTheSkipAndLoadsTheNextLevel) {
-    struct Case { int level; int next; const char* scene; };
-    for (const Case& c : std::vector<Case>{{4, 5, "GS5"}, {26, 27, "GS29"}, {52, 52, "GS52"}}) {
+    struct Case { int level; int next; std::string scene; };
+    const int last = CG::LEVEL_AMOUNT;
+    for (const Case& c : std::vector<Case>{{4, 5, "GS5"}, {26, 27, "GS29"}, {last, last, harness::sceneOfLevel(last)}}) {
         SCOPED_TRACE(c.level);
         Game g(c.level);
         ControlData::mSkipAmount = 2;
@@ -448,7 +451,7 @@ TEST(Header, SkippingRecordsTheSkipAndLoadsTheNextLevel) {
         EXPECT_EQ(eng::settings().getInt("mus", -1), 1);
         EXPECT_EQ(g.status(c.level), CG::LEVEL_SKIP);
         EXPECT_EQ(CG::mLevel, c.next);
-        EXPECT_EQ(g.status(c.next), c.level == 52 ? CG::LEVEL_SKIP : CG::LEVEL_PLAY);
+        EXPECT_EQ(g.status(c.next), c.level == last ? CG::LEVEL_SKIP : CG::LEVEL_PLAY);
         EXPECT_EQ(g.loads, (Names{harness::sceneOfLevel(c.level), c.scene}));
         EXPECT_EQ(g.fake.count("showInterstitial"), 0) << "a skip shows no interstitial";
     }
@@ -486,6 +489,31 @@ TEST(Header, ARewardedVideoGrantsWhatItsOfferPromisedAndSpendsItAtOnce) {
         EXPECT_EQ(CG::mLevel, 5);
         EXPECT_EQ(g.loads, (Names{"GS4", "GS5"}));
         EXPECT_EQ(g.scale(), 1);
+    }
+}
+
+// A hint count below zero in the file (-5, or the lowest number there is) reads as none:
+// the video's reward is a hint that shows, and the file says 0 from then on.
+TEST(Header, AfterANegativeHintCountIsReadTheVideoStillGrantsItsHint) {
+    for (int stored : {-5, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        Game g(4);
+        eng::settings().setInt("mua", stored);  // as a file holding it would have it ...
+        eng::settings().save();
+        eng::settings().open(g.run.dataDir());  // ... when the game starts over it
+        ControlData::getHintAmount();           // as the menu does
+        EXPECT_EQ(ControlData::mHintAmount, 0);
+        g.run.tap("header.hint");
+        ASSERT_EQ(g.panelsShown(), Names{"panel.hintShop"});
+        g.fake.rewardedLoaded = true;
+        g.run.tap("hintShop.video");
+        AdsManager::isRewardsAds = true;
+        g.run.frames(1);
+        EXPECT_EQ(g.panelsShown(), Names{"panel.hint"});
+        EXPECT_EQ(g.status(4), CG::LEVEL_HINT);
+        eng::Settings fresh;
+        fresh.open(g.run.dataDir());
+        EXPECT_EQ(fresh.getInt("mua", -1), 0);
     }
 }
 

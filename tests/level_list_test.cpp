@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/control_data.h"
+#include "core/level_table.h"
 #include "levels/level.h"
 
 namespace {
@@ -65,4 +67,18 @@ TEST(LevelList, EveryListedLevelHasItsFileAndNoSceneIsListedTwice) {
         EXPECT_TRUE(seen.insert(d->scene).second) << d->sceneName() << " is listed twice";
         EXPECT_TRUE(d->build && d->solve) << d->sceneName() << " needs a builder and a walkthrough";
     }
+}
+
+// Each line of the table of levels names the definition of its own scene, so the level the
+// menu starts, the hint the header shows and the walkthrough the tests play agree.
+TEST(LevelList, EveryLineOfTheTablePlaysTheDefinitionOfItsScene) {
+    ASSERT_EQ(level::all().size(), size_t(kLevelCount));
+    for (const LevelRow& row : kLevelTable) {
+        const level::Definition* d = level::byLevel(row.level);
+        ASSERT_TRUE(d) << "level " << row.level;
+        EXPECT_EQ(d->scene, row.scene) << "level " << row.level << " names a definition of another scene";
+        EXPECT_EQ(ControlData::levelOfScene(row.scene), row.level);
+    }
+    EXPECT_EQ(level::byLevel(0), nullptr);
+    EXPECT_EQ(level::byLevel(kLevelCount + 1), nullptr);
 }

@@ -91,7 +91,7 @@ TEST(Menu, AFreshInstallOpensOnlyLevelOne) {
     // Level 2 keeps the authored place; level 1's play badge sits 20 to its right.
     EXPECT_NEAR(m.part(1, "small").anchoredPosition().x, m.part(2, "small").anchoredPosition().x + 20, 1e-3);
     EXPECT_NEAR(m.part(1, "small").anchoredPosition().y, m.part(2, "small").anchoredPosition().y, 1e-3);
-    for (int level = 2; level <= 52; ++level) EXPECT_FALSE(m.btn(level).isCanSendScene) << level;
+    for (int level = 2; level <= ControlGames::LEVEL_AMOUNT; ++level) EXPECT_FALSE(m.btn(level).isCanSendScene) << level;
     EXPECT_EQ(m.btn(9).mText->text, "09");
     EXPECT_EQ(m.btn(10).mText->text, "10");
     EXPECT_EQ(m.btn(52).mText->text, "52");
@@ -124,7 +124,13 @@ TEST(Menu, ALevelLooksAsItsStatusSays) {
     }
 }
 
-TEST(Menu, ThePagesHoldTwentyFourTwentyFourAndFourButtons) {
+TEST(Menu, AsManyPagesAsTheLevelsFill) {
+    struct Case { int levels, pages; };
+    for (const Case& c : std::vector<Case>{{1, 1}, {24, 1}, {25, 2}, {48, 2}, {52, 3}, {72, 3}, {73, 4}})
+        EXPECT_EQ(menuPages(c.levels), c.pages) << c.levels;
+}
+
+TEST(Menu, ThePagesHoldTwentyFourButtonsEachAndTheLastOneTheRest) {
     MenuRun m;
     m.open();
     auto buttonsOn = [&](const char* page) {
@@ -133,9 +139,18 @@ TEST(Menu, ThePagesHoldTwentyFourTwentyFourAndFourButtons) {
             if (c->get<MenuBtn>()) names.push_back(c->name);
         return names;
     };
-    EXPECT_EQ(buttonsOn("menu.page1").size(), 24u);
-    EXPECT_EQ(buttonsOn("menu.page2").size(), 24u);
-    EXPECT_EQ(buttonsOn("menu.page3"), (std::vector<std::string>{"level.49", "level.50", "level.51", "level.52"}));
+    const int last = ControlGames::LEVEL_AMOUNT;
+    ASSERT_EQ(Menu::kPages, menuPages(last));
+    for (int k = 1; k <= Menu::kPages; ++k) {
+        std::vector<std::string> want;
+        for (int level = 24 * (k - 1) + 1; level <= std::min(24 * k, last); ++level)
+            want.push_back("level." + std::to_string(level));
+        EXPECT_EQ(buttonsOn(("menu.page" + std::to_string(k)).c_str()), want) << "page " << k;
+        EXPECT_TRUE(m.run.find("menu.dot" + std::to_string(k))) << "a dot for page " << k;
+    }
+    EXPECT_FALSE(m.run.find("menu.page" + std::to_string(Menu::kPages + 1)));
+    EXPECT_FALSE(m.run.find("menu.dot" + std::to_string(Menu::kPages + 1)));
+    EXPECT_FALSE(m.run.find("level." + std::to_string(last + 1)));
 
     struct Case { int level; const char* page; eng::Vec2 at; };
     for (const Case& c : std::vector<Case>{
@@ -153,6 +168,8 @@ TEST(Menu, ThePagesHoldTwentyFourTwentyFourAndFourButtons) {
 
 TEST(Menu, LevelsOnHiddenPagesStillRaiseTheHighestOpenLevel) {
     MenuRun m;
+    ControlGames::mLevel = 2;   // back from level 2: the menu shows page 1
+    ControlGames::inStatus = ControlGames::GAMES_WIN;
     m.open({{2, 6}, {30, 1}, {31, 0}});
     EXPECT_EQ(ControlData::mLvMax, 30);
     EXPECT_FALSE(m.run.find("menu.page2")->activeSelf()) << "page 2 is not the one shown";
@@ -297,6 +314,8 @@ TEST(Menu, ASwipeTurnsThePageWhereverItStartsAndATapStillStartsALevel) {
     m.stub("GS1");
     m.stub("GS25");
     m.open({{25, 1}});
+    m.run.tap("menu.dot1");   // it opened on level 25's page
+    m.settle();
     eng::Vec2 gap = m.screenOfCanvas({-820, -120});   // on the swipe area, off every button
     ASSERT_EQ(m.run.engine().hitTest(gap)->name, "menu.swipe");
 
@@ -321,6 +340,35 @@ TEST(Menu, ASwipeTurnsThePageWhereverItStartsAndATapStillStartsALevel) {
     m.run.frames(1);
     EXPECT_EQ(m.loads["GS25"], 1);
     EXPECT_EQ(ControlGames::mLevel, 25);
+}
+
+// The menu opens where the player is: on the page of the level just played, or, as the
+// game starts, of the highest level open; the dots follow and a swipe still turns pages.
+TEST(Menu, OpensOnThePageOfTheCurrentLevel) {
+    for (int level : {1, 24, 25, 30, 52}) {
+        for (bool played : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << (played ? ", back from it" : ", as the game starts"));
+            MenuRun m;
+            std::map<int, int> statuses;
+            for (int l = 1; l <= level; ++l) statuses[l] = l < level ? ControlGames::LEVEL_WIN : ControlGames::LEVEL_PLAY;
+            if (played) {
+                statuses[ControlGames::LEVEL_AMOUNT] = ControlGames::LEVEL_PLAY;   // a later level open too
+                ControlGames::mLevel = level;
+                ControlGames::inStatus = ControlGames::GAMES_PLAY;
+            }
+            m.open(statuses);
+            int page = (level - 1) / Menu::NUM_LEVEL_IN_PAGE;
+            EXPECT_EQ(m.pager().current(), page);
+            EXPECT_TRUE(m.run.find("level." + std::to_string(level))->activeInHierarchy());
+            for (int k = 0; k < Menu::kPages; ++k)
+                EXPECT_EQ(m.sprite("menu.dot" + std::to_string(k + 1)) == "ui/page_dot_on", k == page) << "dot " << k + 1;
+            eng::Vec2 gap = m.screenOfCanvas({-820, -120});
+            int back = page == Menu::kPages - 1 ? page - 1 : page + 1;
+            m.swipe(gap, back > page ? -220 : 220);
+            m.settle();
+            EXPECT_EQ(m.pager().current(), back) << "a swipe turns the page";
+        }
+    }
 }
 
 TEST(Menu, TheStoreButtonOpensThePanelWhoseButtonOpensTheStorePage) {

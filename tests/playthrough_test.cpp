@@ -1,6 +1,6 @@
 // A new player's whole road: a fresh install starts on the start scene, opens level 1 from
 // the menu, plays its walkthrough, presses next on the level-complete panel, and so on
-// through all 52 levels in level order, none skipped. On the way it checks the stored
+// through every level of the table in level order, none skipped. On the way it checks the stored
 // statuses, the unlocks and the rate screen's schedule; at the end, the menu shows every
 // level solved.
 #include <gtest/gtest.h>
@@ -13,13 +13,11 @@
 
 namespace {
 
-const level::Definition* levelDef(int lv) { return level::byScene(ControlData::sceneOfLevel(lv)); }
-
 std::string sceneOf(int lv) { return "GS" + std::to_string(ControlData::sceneOfLevel(lv)); }
 
 }  // namespace
 
-TEST(PlayThrough, AllFiftyTwoLevelsInOrderFromTheMenu) {
+TEST(PlayThrough, EveryLevelInOrderFromTheMenu) {
     harness::Run run{harness::RunOptions{.seed = 11, .longLived = false}};
     eng::Engine& e = run.engine();
     run.load("SceneStart");
@@ -33,7 +31,7 @@ TEST(PlayThrough, AllFiftyTwoLevelsInOrderFromTheMenu) {
     int nexts = 0;
     std::vector<int> rateAt;
     for (int lv = 1; lv <= ControlGames::LEVEL_AMOUNT; ++lv) {
-        const level::Definition* def = levelDef(lv);
+        const level::Definition* def = level::byLevel(lv);
         ASSERT_TRUE(def && def->solve) << "level " << lv << " (" << sceneOf(lv) << ") is not built";
         SCOPED_TRACE("level " + std::to_string(lv) + " (" + sceneOf(lv) + ")");
         ASSERT_EQ(e.sceneName(), sceneOf(lv));
@@ -60,7 +58,7 @@ TEST(PlayThrough, AllFiftyTwoLevelsInOrderFromTheMenu) {
     }
     EXPECT_EQ(rateAt, (std::vector<int>{4, 10, 19, 31, 46})) << "the rate screen comes on the 4th, 10th, 19th, 31st and 46th next";
 
-    // The menu shows every level solved, on all three pages.
+    // The menu shows every level solved, on every page.
     ASSERT_TRUE(e.loadScene("SceneMenu"));
     run.frames(2);
     for (int lv = 1; lv <= ControlGames::LEVEL_AMOUNT; ++lv) {
@@ -69,5 +67,6 @@ TEST(PlayThrough, AllFiftyTwoLevelsInOrderFromTheMenu) {
         EXPECT_EQ(btn->mIcBig->sprite, "ui/level_solved") << lv;
         EXPECT_EQ(ControlData::getLevelStatus(lv), ControlGames::LEVEL_WIN_PERFECT) << lv;
     }
-    EXPECT_EQ(run.comp<eng::Text>("menu.progress").text, "52 / 52") << "all solved";
+    const std::string all = std::to_string(ControlGames::LEVEL_AMOUNT);
+    EXPECT_EQ(run.comp<eng::Text>("menu.progress").text, all + " / " + all) << "all solved";
 }

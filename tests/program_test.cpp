@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/options.h"
 #include "engine/render.h"
+#include "engine/settings.h"
 #include "services/notifications.h"
 #include "tests/harness/harness.h"
 
@@ -281,6 +283,40 @@ std::string readBytes(const std::string& file) {
 }
 
 }  // namespace
+
+// Copies of the game started together on one data directory (a second window), each
+// winning a level of its own: when they are done, the file holds every win.
+TEST(Program, CopiesPlayingAtOnceOnOneDataDirectoryKeepEveryWin) {
+    struct Level { const char* scene; int level; };
+    const Level levels[] = {{"GS40", 39}, {"GS17", 17}, {"GS9", 9}, {"GS33", 32}};
+    for (int copies : {2, 4})
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(std::to_string(copies) + " copies, round " + std::to_string(round));
+            const std::string dir = harness::makeTempDir(), data = dir + "/data";
+            std::string cmd;
+            for (int i = 0; i < copies; ++i) {
+                const std::string n = std::to_string(i);
+                cmd += "(" + std::string(ZESTORIA_BIN) + " --headless --solve " + levels[i].scene + " --data-dir " + data +
+                       " >" + dir + "/out" + n + " 2>&1; echo $? >" + dir + "/status" + n + ") & ";
+            }
+            ASSERT_EQ(std::system((cmd + "wait").c_str()), 0);
+            for (int i = 0; i < copies; ++i) {
+                auto read = [&](const std::string& name) {
+                    std::ifstream f(dir + "/" + name + std::to_string(i));
+                    return std::string(std::istreambuf_iterator<char>(f), {});
+                };
+                EXPECT_EQ(read("status"), "0\n") << levels[i].scene << ":\n" << read("out");
+                EXPECT_EQ(read("out").find("Sanitizer"), std::string::npos) << read("out");
+                EXPECT_EQ(read("out").find("runtime error:"), std::string::npos) << read("out");
+            }
+            eng::Settings saved;
+            saved.open(data);
+            EXPECT_FALSE(saved.damagedOnLoad());
+            for (int i = 0; i < copies; ++i)
+                EXPECT_GE(saved.getInt("pbh" + std::to_string(levels[i].level), 0), 6) << levels[i].scene << " won";
+            harness::removeTree(dir);
+        }
+}
 
 TEST(Program, StartsOverGarbageSettingsAndKeepsTheDamagedFileAside) {
     const std::string clean = harness::makeTempDir(), dir = harness::makeTempDir();

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl2/sdl_renderer.h"
@@ -249,6 +252,30 @@ TEST_F(RenderTest, EmojiDrawInColour) {
     EXPECT_GT(coloured, 1000);
     EXPECT_EQ(outside, 0);
     EXPECT_FALSE(eng::spriteInfo("emoji:x").exists);
+}
+
+// Every emoji the game's code names keeps its whole glyph: no opaque pixel on the raster's
+// edge rows or columns (drawn scaled, ink on the edge ends in a hard straight line).
+TEST(EmojiRaster, EveryEmojiOfTheGameKeepsAClearBorder) {
+    std::set<std::string> emoji;
+    const std::regex named("\"emoji:([^\"]+)\"");
+    for (const char* dir : {"app", "core", "levels", "services", "ui"})
+        for (auto& f : std::filesystem::recursive_directory_iterator(std::filesystem::path(ZESTORIA_SOURCE_DIR) / dir)) {
+            if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
+            std::ifstream in(f.path());
+            std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(code.begin(), code.end(), named), end; it != end; ++it) emoji.insert((*it)[1]);
+        }
+    ASSERT_GT(emoji.size(), 10u);
+    for (const std::string& e : emoji) {
+        eng::sdl::Raster r = eng::sdl::renderEmoji(e);
+        ASSERT_TRUE(r) << e;
+        auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(r.pixels())[y * r.pitch() + x * 4 + 3]; };
+        int onEdge = 0;
+        for (int i = 0; i < r.w(); ++i) onEdge += (alpha(i, 0) == 255) + (alpha(i, r.h() - 1) == 255);
+        for (int i = 0; i < r.h(); ++i) onEdge += (alpha(0, i) == 255) + (alpha(r.w() - 1, i) == 255);
+        EXPECT_EQ(onEdge, 0) << e << ": " << r.w() << "x" << r.h();
+    }
 }
 
 TEST_F(RenderTest, TextStaysInItsBoxAndFollowsAlignment) {
@@ -613,21 +640,59 @@ TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
     EXPECT_EQ(eng::sdl::rasterCounters().uploads - uploads, 1u);
 }
 
-// The cache's bound: the least recently changed files go first; folders stay.
-TEST(CacheDir, TrimmingRemovesTheOldestFilesUntilTheRestFit) {
+// The cache's bound: the least recently changed of its own files go first; folders and
+// every file it does not own stay, and do not count.
+TEST(CacheDir, TrimmingRemovesTheOldestOwnFilesUntilTheRestFit) {
     const std::string dir = harness::makeTempDir();
     auto file = [&](const std::string& name, size_t bytes, int ageSeconds) {
         std::ofstream(dir + "/" + name, std::ios::binary) << std::string(bytes, 'x');
         std::filesystem::last_write_time(dir + "/" + name,
                                          std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
     };
-    file("old", 100, 300);
-    file("older", 100, 400);
-    file("new", 100, 10);
-    std::filesystem::create_directory(dir + "/folder");
-    eng::platform::trimDir(dir, 250);
-    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder", "new", "old"}));
-    eng::platform::trimDir(dir, 0);
-    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"folder"}));
+    auto ours = [](const std::string& name) { return name.rfind("c-", 0) == 0; };
+    file("c-old", 100, 300);
+    file("c-older", 100, 400);
+    file("c-new", 100, 10);
+    file("players-oldest", 1000, 900);
+    std::filesystem::create_directory(dir + "/c-folder");
+    eng::platform::trimDir(dir, 250, ours);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"c-folder", "c-new", "c-old", "players-oldest"}));
+    eng::platform::trimDir(dir, 0, ours);
+    EXPECT_EQ(eng::platform::listDir(dir), (std::vector<std::string>{"c-folder", "players-oldest"}));
     harness::removeTree(dir);
+}
+
+// A cache directory that is a folder of the player's (--cache-dir ~/Docs): when the cache
+// trims itself, its own oldest raster goes and none of the player's files, however old
+// and large they are.
+TEST_F(RenderTest, ACacheInAFolderOfThePlayersDeletesNoneOfTheirFiles) {
+    TempAssets assets;
+    assets.write("ui/cache_dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#0f0\"/></svg>");
+    const std::string docs = harness::makeTempDir();
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    // Sparse files: their size counts, no disk is used. Together far past the cache's bound.
+    auto bigFile = [&](const std::string& name, std::uintmax_t bytes) {
+        std::ofstream(docs + "/" + name, std::ios::binary).put('x');
+        std::filesystem::resize_file(docs + "/" + name, bytes);
+        std::filesystem::last_write_time(docs + "/" + name, longAgo);
+    };
+    std::vector<std::string> players;
+    for (int i = 1; i <= 12; ++i) {
+        players.push_back("thesis-" + std::to_string(i) + ".pdf");
+        bigFile(players.back(), std::uintmax_t(10) << 20);
+    }
+    players.push_back("0123456789abcdef-10x10.argb");  // a name like the cache's, without its prefix
+    bigFile(players.back(), std::uintmax_t(10) << 20);
+    const std::string stale = "zestoria-sprite2-0123456789abcdef-4000x4000.argb";
+    bigFile(stale, std::uintmax_t(200) << 20);
+
+    eng::platform::setCacheDir(docs);
+    render({quad("ui/cache_dot", {100, 100}, {40, 40})});
+    eng::platform::setCacheDir("");
+    std::vector<std::string> left = eng::platform::listDir(docs);
+    for (const std::string& name : players) EXPECT_TRUE(std::count(left.begin(), left.end(), name)) << name;
+    EXPECT_FALSE(std::count(left.begin(), left.end(), stale)) << "the cache's own old raster is trimmed";
+    EXPECT_EQ(left.size(), players.size() + 1) << testing::PrintToString(left) << ": the new raster beside them";
+    harness::removeTree(docs);
 }

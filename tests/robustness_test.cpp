@@ -5,8 +5,15 @@
 // ZESTORIA_FUZZ_STEPS sets the number of actions per scene (default 300), every one of them
 // in that scene; CI's sanitizer run sets its own. A failure prints the seed;
 // ZESTORIA_FUZZ_SEED replays it.
+//
+// Random play is meant for the level's own code: the header's buttons are pressed now and
+// then, a panel they open is mostly closed again at once, and a won or lost level is
+// mostly started again, so that at least kInLevelShare of the actions in a level scene
+// land in the level itself (in play, no panel open, not on the header). Each scene's share
+// is printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,14 +45,48 @@ bool leavesTheScene(const eng::GameObject& o) {
     return false;
 }
 
-std::vector<eng::GameObject*> hitTargets(eng::Engine& e, bool wayOutsToo) {
-    std::vector<eng::GameObject*> out;
+eng::GameObject* topOf(eng::GameObject* o) {
+    while (o && o->parent()) o = o->parent();
+    return o;
+}
+
+// The header's bar, its panels and its notices, which sit over the level.
+bool ofTheHeader(eng::GameObject* o) {
+    eng::GameObject* top = topOf(o);
+    return top && (top->name.rfind("header.", 0) == 0 || top->name.rfind("panel.", 0) == 0);
+}
+
+// The header's panel now open, if any.
+eng::GameObject* openPanel(eng::Engine& e) {
+    for (eng::GameObject* o : e.treeOrder())
+        if (!o->parent() && !o->removed() && o->activeInHierarchy() && o->name.rfind("panel.", 0) == 0) return o;
+    return nullptr;
+}
+
+// The close button of the open panel (the level-complete panel and the video's cover have
+// none).
+eng::GameObject* closeButtonOf(eng::Engine& e, eng::GameObject* panel) {
+    for (eng::GameObject* o : e.treeOrder())
+        if (topOf(o) == panel && o->activeInHierarchy() && o->name.size() > 6 &&
+            o->name.compare(o->name.size() - 6, 6, ".close") == 0)
+            return o;
+    return nullptr;
+}
+
+// What can be pressed, the level's own and the header's apart.
+struct Targets {
+    std::vector<eng::GameObject*> level, header;
+};
+Targets hitTargets(eng::Engine& e, bool wayOutsToo) {
+    Targets out;
     for (eng::GameObject* o : e.drawOrder()) {
         if (o->removed() || !o->activeInHierarchy() || (!wayOutsToo && leavesTheScene(*o))) continue;
-        if (o->get<eng::Button>() || o->get<eng::BoxCollider>()) out.push_back(o);
+        if (o->get<eng::Button>() || o->get<eng::BoxCollider>()) (ofTheHeader(o) ? out.header : out.level).push_back(o);
     }
     return out;
 }
+
+constexpr double kInLevelShare = 0.8;
 
 class RandomInput : public ::testing::TestWithParam<std::string> {};
 
@@ -78,14 +119,23 @@ TEST_P(RandomInput, SurvivesRandomPlay) {
     }
     eng::Random dice(seed * 7919);
     eng::Vec2 out = run.engine().viewport().output;
-    auto anywhere = [&] { return eng::Vec2{dice.range(0.f, out.x), dice.range(0.f, out.y)}; };
-    int reloads = 0, pictures = 0;
+    auto anywhere = [&] {
+        eng::Vec2 at{dice.range(0.f, out.x), dice.range(0.f, out.y)};
+        if (ofTheHeader(run.engine().hitTest(at))) at = {dice.range(0.f, out.x), dice.range(0.f, out.y)};  // mostly below it
+        return at;
+    };
+    const bool isLevel = run.find("GameHeader") != nullptr;  // a level, or the template level
+    int reloads = 0, pictures = 0, inLevel = 0;
     for (int i = 0; i < steps; ++i) {
         ASSERT_EQ(run.engine().sceneName(), home) << "action " << i;
         int kind = dice.range(0, 10);
-        auto targets = hitTargets(run.engine(), dice.range(0, 50) == 0);
+        Targets targets = hitTargets(run.engine(), dice.range(0, 50) == 0);
+        // One target in ten is the header's (when the level has targets of its own).
+        auto& pick = targets.level.empty() || (!targets.header.empty() && dice.range(0, 10) == 0) ? targets.header : targets.level;
         eng::Vec2 at = anywhere();
-        if (!targets.empty() && kind < 6) at = run.engine().screenPointOf(*targets[size_t(dice.range(0, int(targets.size())))]);
+        if (!pick.empty() && kind < 6) at = run.engine().screenPointOf(*pick[size_t(dice.range(0, int(pick.size())))]);
+        inLevel += ControlGames::inStatus == ControlGames::GAMES_PLAY && !openPanel(run.engine()) &&
+                   (kind >= 7 || !ofTheHeader(run.engine().hitTest(at)));
         if (kind < 4) {
             run.tapAt(at);
         } else if (kind < 7) {
@@ -112,10 +162,28 @@ TEST_P(RandomInput, SurvivesRandomPlay) {
             // Whatever the other scene is, it had a frame or more of play; then back.
             ++reloads;
             enter();
+        } else if (isLevel && dice.range(0, 16) != 0) {
+            // Mostly back to the level at once: a panel closed, a won or lost level started again.
+            if (eng::GameObject* panel = openPanel(run.engine())) {
+                if (eng::GameObject* close = closeButtonOf(run.engine(), panel)) {
+                    run.tapAt(run.engine().screenPointOf(*close));
+                } else if (ControlGames::inStatus == ControlGames::GAMES_WIN) {
+                    ++reloads;
+                    enter();
+                }
+            } else if (ControlGames::inStatus == ControlGames::GAMES_WIN || ControlGames::inStatus == ControlGames::GAMES_LOSE) {
+                ++reloads;
+                enter();
+            }
+            ASSERT_EQ(run.engine().sceneName(), home) << "action " << i << ": going back to the level left it";
         }
     }
-    std::printf("%s: %d actions in %s, %d reloads after leaving it, %d pictures\n", scene.c_str(), steps,
-                home.c_str(), reloads, pictures);
+    const double share = double(inLevel) / std::max(steps, 1);
+    std::printf("%s: %d actions in %s, %.1f%% of them in the level, %d reloads after leaving it, %d pictures\n",
+                scene.c_str(), steps, home.c_str(), 100 * share, reloads, pictures);
+    if (isLevel) {
+        EXPECT_GE(share, kInLevelShare) << "random play spent its actions on the header";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RandomInput, ::testing::ValuesIn(game::sceneNames()),

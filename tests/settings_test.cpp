@@ -62,11 +62,12 @@ protected:
     }
     fs::path file() const { return dir / eng::Settings::kFileName; }
     fs::path damaged(int n) const { return dir / ("settings.txt.damaged-" + std::to_string(n)); }
-    // What the directory holds besides settings.txt, sorted.
+    // What the directory holds besides settings.txt (and the lock its saves take), sorted.
     std::vector<std::string> others() const {
         std::vector<std::string> names;
         for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename() != eng::Settings::kFileName) names.push_back(e.path().filename().string());
+            if (e.path().filename() != eng::Settings::kFileName && e.path().filename() != eng::Settings::kLockName)
+                names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -154,7 +155,7 @@ std::vector<DamageCase> damageCases() {
         {"cut inside the end line", good.substr(0, good.size() - 3), {{"a", 1}, {"b", 22}, {"c", 333}}},
         {"garbage bytes", h + "a=1\n\x01\xff\xfe=\x80\n" + std::string("b=2\0\0", 5) + "\nc=3\n\xde\xad\xbe\xef", {{"a", 1}, {"c", 3}}},
         {"altered entry, hash no longer matches", flipped, {{"a", 1}, {"B", 22}, {"c", 333}}},
-        {"huge file", h + "a=1\n" + std::string(2 << 20, 'z') + "\nb=2\n" + "end 3 00000000\n", {{"a", 1}}},
+        {"huge file", h + "a=1\n" + std::string(eng::Settings::kMaxFileBytes + (1 << 20), 'z') + "\nb=2\n" + "end 3 00000000\n", {{"a", 1}}},
         {"repeated key, last wins", withEnd(h + "a=1\nb=2\na=3\n", 3), {{"a", 3}, {"b", 2}}},
         {"values out of 32-bit range",
          withEnd(h + "a=2147483648\nb=-2147483649\nc=2147483647\nd=-2147483648\ne=99999999999999999999\n", 5),
@@ -189,11 +190,12 @@ TEST_F(SettingsTest, DamagedFileKeepsReadableEntriesIsSetAsideAndLoggedOnce) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find(file().string()), std::string::npos) << log[0];
         EXPECT_NE(log[0].find("damaged"), std::string::npos) << log[0];
-        // Kept as it was read (a file past the size limit only as far as that), beside the
-        // older copy.
+        // Kept as it was read (a file past the size limit only as far as that, and the log
+        // says so), beside the older copy.
         std::string copy = readAll(damaged(2));
         EXPECT_EQ(copy, c.bytes.substr(0, copy.size()));
         EXPECT_GE(copy.size(), std::min(c.bytes.size(), eng::Settings::kMaxFileBytes));
+        EXPECT_EQ(copy.size() < c.bytes.size(), log[0].find("the rest is cut") != std::string::npos) << log[0];
         EXPECT_EQ(readAll(damaged(1)), "an older damaged file");
         EXPECT_EQ(others(), (std::vector<std::string>{"settings.txt.damaged-1", "settings.txt.damaged-2"}));
 
@@ -274,6 +276,28 @@ TEST_F(SettingsTest, ALinkAtTheTemporaryNameIsNeverFollowed) {
         EXPECT_EQ(again.getInt("mua", 0), 2);
         EXPECT_FALSE(fs::exists(fs::symlink_status(data / tmp))) << "the stale link is gone";
     }
+}
+
+// A save clears what killed saves of settings.txt (and of its damaged copies) left behind,
+// and no other file, however much its name looks like a temporary one.
+TEST_F(SettingsTest, ASaveRemovesOnlyTheTemporaryFilesOfDeadSavesOfItsOwn) {
+    const std::string dead = "4194305";  // above the largest process id Linux hands out
+    const std::vector<std::string> theirs = {"thesis.tmp-" + dead,           "backup.tmp-31999x",
+                                             "backup.tmp-" + dead,           "notes.txt.tmp-" + dead,
+                                             "settings.txt.old.tmp-" + dead, "settings.txtx.tmp-" + dead,
+                                             "my-settings.txt.tmp-" + dead,  "settings.tmp-" + dead};
+    const std::vector<std::string> ours = {"settings.txt.tmp-" + dead, "settings.txt.damaged-2.tmp-" + dead,
+                                           "settings.txt.tmp"};
+    for (const auto& name : theirs) writeAll(dir / name, "the player's");
+    for (const auto& name : ours) writeAll(dir / name, "a dead save's");
+    eng::Settings s;
+    s.open(dir.string());
+    s.setInt("mua", 1);
+    ASSERT_TRUE(s.save());
+    std::vector<std::string> want = theirs;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(others(), want);
+    for (const auto& name : theirs) EXPECT_EQ(readAll(dir / name), "the player's") << name;
 }
 
 // Something other than a regular file at settings.txt is never read (a FIFO would wait for

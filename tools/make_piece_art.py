@@ -2,7 +2,8 @@
 """Cuts the picture-puzzle drawings into their pieces: one SVG per piece under assets/i/.
 
 Each drawing is written once here; a piece is the same drawing seen through a viewBox over
-its cell, with a faint frame so the cut shows. Run from the repository root after changing
+its cell, with a faint frame so the cut shows; its root says data-cut="piece", so the asset
+rules let it draw past its own picture. Run from the repository root after changing
 a drawing: python3 tools/make_piece_art.py
 """
 import os
@@ -134,7 +135,7 @@ def cut(prefix, drawing, cols, rows, cell, preview=None):
         x, y = (k % cols) * cell, (k // cols) * cell
         frame = (f'<rect x="{x + 2}" y="{y + 2}" width="{cell - 4}" height="{cell - 4}" rx="8" fill="none" '
                  f'stroke="#ffffff" stroke-opacity="0.55" stroke-width="3"/>')
-        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{cell}" height="{cell}" '
+        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" data-cut="piece" width="{cell}" height="{cell}" '
                f'viewBox="{x} {y} {cell} {cell}">{drawing}{frame}</svg>\n')
         with open(os.path.join(OUT, f"{prefix}{k}.svg"), "w") as f:
             f.write(svg)

@@ -2,7 +2,9 @@
 // level number, hint, skip, the music and sound switches) and the panels it opens. It is
 // also where a level's outcome is settled: 0.5 s of game time after a reported win it
 // records the win, unlocks the next level and shows the level-complete panel; 3 s after a
-// loss it replays the level.
+// loss it replays the level. A loss is always seen: from the loss report to the replay no
+// panel opens (pause and skip are closed once the outcome is settled, the hint while the
+// status is lost), so the lost look stays in view and the replay comes on time.
 //
 // Hints and skips are spent from the allowances of the progress store (ControlData). With
 // none left, a panel offers a rewarded video; the advertising manager raises
@@ -47,6 +49,13 @@
 //                    filling over the 3 s), under the bar, taking no presses
 //   "panel.ads"      the ad cover (widgets::kLayerAds), over every panel
 //   "header.notice"  mTextNotify (widgets::kLayerNotice), over everything
+//
+// Files: game_header.cpp holds the lifecycle, the bar, the outcome, leaving, the switches
+// and create, which calls one builder per panel; header_parts.h/.cpp the shared building
+// blocks (pill, panel, buttons, offer, badge); header_hint.cpp the hint panels, the hint
+// table, btnHint and mHintShow; header_skip.cpp the skip panels, btnSkip and
+// btnSkipNextScene; header_pause.cpp the pause panel and btnPause; header_complete.cpp the
+// level-complete panel; header_lost.cpp the lost look; header_ad_cover.cpp the ad cover.
 #pragma once
 #include <functional>
 #include <string>

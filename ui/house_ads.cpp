@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/control_data.h"
+#include "core/control_games.h"
 #include "engine/synth.h"
 
 namespace ads {
@@ -190,7 +191,7 @@ void HouseAdsProvider::buildFull(eng::GameObject& root) {
     art(mEngine, &s, "ads.full.art", {0, 0}, fitted("ads/house_full", {1920, 1080}), "ads/house_full");
     eng::GameObject& pitch = art(mEngine, &s, "ads.full.pitch", {0, -410}, {1200, 150}, "ui/panel");
     widgets::label(mEngine, &pitch, "ads.full.pitch.text", {0, 4}, {1120, 110},
-                   "Can you solve all 52 puzzles?", 56, ink);
+                   "Can you solve all " + std::to_string(ControlGames::LEVEL_AMOUNT) + " puzzles?", 56, ink);
     eng::GameObject& tagHolder = mEngine.createUI("ads.full.corner", {200, 100}, &s);
     tagHolder.rect().anchor = {0, 1};
     tagHolder.setAnchoredPosition({90, -60});

@@ -233,9 +233,17 @@ void Menu::showNotice(const std::string& text) {
     timeNotice = noticeSeconds;
 }
 
+int Menu::levelInView() {
+    if (ControlGames::inStatus != ControlGames::GAMES_BEGIN) return std::clamp(ControlGames::mLevel, 1, kLevels);
+    for (int level = kLevels; level > 1; --level)
+        if (ControlData::getLevelStatus(level) > ControlGames::LEVEL_LOCK) return level;
+    return 1;
+}
+
 // ---------------------------------------------------------------- MenuPager
 
 void MenuPager::start() {
+    if (!pages.empty()) mCurrent = std::clamp(firstPage, 0, int(pages.size()) - 1);
     mScroll = -float(mCurrent) * pageSpacing;
     showPage(mCurrent);
 }
@@ -338,7 +346,8 @@ void buildMenuScene(eng::Engine& e) {
     pill(e, &progress, {0, -4}, {250, 64}, eng::Color::rgb(0xe6cfa8));
     pill(e, &progress, {0, 0}, {250, 64}, cream);
     noHits(image(e, &progress, "menu.award", {-82, 2}, {50, 50}, "ui/award_ic"));
-    eng::GameObject& count = label(e, &progress, "menu.progress", {22, 0}, {170, 64}, "0 / 52", 36, ink);
+    eng::GameObject& count = label(e, &progress, "menu.progress", {22, 0}, {170, 64},
+                                  "0 / " + std::to_string(kLevels), 36, ink);
 
     auto* menu = e.create("Menu").add<Menu>();
     menu->mTextProgress = count.get<eng::Text>();
@@ -347,6 +356,7 @@ void buildMenuScene(eng::Engine& e) {
     eng::GameObject& swipe = image(e, nullptr, "menu.swipe", {0, kPageAt.y + kGridMid}, {1920, 560}, "", eng::Color::clear());
     auto* pager = swipe.add<MenuPager>();
     pager->pageOrigin = kPageAt;
+    pager->firstPage = (Menu::levelInView() - 1) / Menu::NUM_LEVEL_IN_PAGE;
     for (int k = 0; k < Menu::kPages; ++k) {
         eng::GameObject& page = e.createUI("menu.page" + std::to_string(k + 1), kCardSize);
         page.setAnchoredPosition(kPageAt);
@@ -361,7 +371,8 @@ void buildMenuScene(eng::Engine& e) {
                                     [pagerRef] { if (auto* p = pagerRef.get()) p->btnNext(); });
     for (int k = 0; k < Menu::kPages; ++k) {
         eng::GameObject& dot = button(e, nullptr, "menu.dot" + std::to_string(k + 1),
-                                      {float(k - 1) * 64, kPageAt.y + kGridMid - 285}, {44, 44}, "ui/page_dot",
+                                      {(float(k) - float(Menu::kPages - 1) / 2) * 64, kPageAt.y + kGridMid - 285},
+                                      {44, 44}, "ui/page_dot",
                                       "", [pagerRef, k] {
                                           if (auto* p = pagerRef.get()) {
                                               click();

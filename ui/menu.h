@@ -1,5 +1,6 @@
-// The level-select menu, scene "SceneMenu": 52 level buttons on three pages of 24 (8
-// columns by 3 rows), the music and sound switches, a store button with its store panel.
+// The level-select menu, scene "SceneMenu": a button for every level of the table of levels
+// (core/level_table.inc), 24 to a page (8 columns by 3 rows) on as many pages as they need
+// (three for 52 levels), the music and sound switches, a store button with its store panel.
 // It is where a run loads the hint and skip allowances, and where every way back from a
 // level leads.
 //
@@ -11,14 +12,15 @@
 //   MenuPager  turns the pages: arrow buttons, page dots and a horizontal swipe.
 //
 // The scene's objects, by stable name (tests press them):
-//   "menu.bg", "menu.title", "menu.progress" (solved levels, "N / 52")
+//   "menu.bg", "menu.title", "menu.progress" (solved levels, "N / " and the number of levels)
 //   "menu.store" (opens the store panel), "menu.music", "menu.sound" (the switch images)
 //   "menu.swipe"   the invisible hit area under the pages; carries the MenuPager
-//   "menu.page1" .. "menu.page3"   the pages, each a card holding its buttons
-//   "level.1" .. "level.52"        the level buttons, made by Menu::start under their page;
+//   "menu.page1" .. "menu.pageK"   the pages (K = Menu::kPages), each a card holding its buttons
+//   "level.1" .. "level.N"         the level buttons (N = ControlGames::LEVEL_AMOUNT), made by
+//                                  Menu::start under their page;
 //                                  children "num" (mText), "big" (mIcBig), "small" (mIcSmall)
 //   "menu.prev", "menu.next"       the arrows (each hidden at its end of the pages)
-//   "menu.dot1" .. "menu.dot3"     the page dots, the current one lit; a press goes there
+//   "menu.dot1" .. "menu.dotK"     the page dots, the current one lit; a press goes there
 //   "panel.store"  the store panel (hidden): "store.open" (btnAds), "store.close" (closeAds)
 //   "menu.noticeRoot" with its text "menu.notice"   a short notice at the bottom (a level
 //                  whose scene is not in this build)
@@ -30,9 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "core/level_table.h"
 #include "engine/engine.h"
 
 class Menu;
+
+// The menu's pages for this many levels: as many as 24 to a page fill.
+constexpr int menuPages(int levels) { return (levels + 23) / 24; }
 
 class MenuBtn : public eng::Component {
 public:
@@ -44,7 +50,7 @@ public:
     bool isCanSendScene = false;   // true when a press may start the level
     Menu* mMenu = nullptr;         // set by Menu when it makes the button; may stay null
 
-    // Sets the label ("01".."09", "10".."52") and the look by level status; open and solved
+    // Sets the label ("01".."09", then "10" and on) and the look by level status; open and solved
     // levels raise ControlData::mLvMax. A locked level keeps the authored (locked) look.
     void start() override;
     // Bound to the button. Starts the level once: the click, then the current level number
@@ -58,7 +64,8 @@ public:
 class Menu : public eng::Component {
 public:
     static constexpr int NUM_LEVEL_IN_PAGE = 24;
-    static constexpr int kPages = 3;
+    static_assert(menuPages(NUM_LEVEL_IN_PAGE) == 1 && menuPages(NUM_LEVEL_IN_PAGE + 1) == 2, "menuPages counts 24 a page");
+    static constexpr int kPages = menuPages(kLevelCount);
 
     // Authored.
     std::vector<eng::GameObject*> arrListPage;  // page k holds levels 24k+1 .. 24k+24
@@ -68,7 +75,7 @@ public:
     eng::GameObject* mPanelStore = nullptr;
     eng::GameObject* mNotice = nullptr;         // the notice, hidden until one shows
     eng::Text* mTextNotice = nullptr;           // its text
-    eng::Text* mTextProgress = nullptr;         // "N / 52": levels solved so far
+    eng::Text* mTextProgress = nullptr;         // "N / " the number of levels: solved so far
     float noticeSeconds = 1.6f;                 // real seconds a notice stays up
 
     // Loads both allowances, sets the time scale to 1, makes the buttons ("level.N", as
@@ -84,6 +91,9 @@ public:
     void btnStore();    // the menu's store button: plays the click, shows mPanelStore
     void mLoadAudio();  // "ui/btnMusic"/"ui/btnMusicOff", "ui/btnSound"/"ui/btnSoundOff"
     void showNotice(const std::string& text);
+    // The level whose page the menu opens on: the current level once a level has been
+    // played in this run, before that the highest level open.
+    static int levelInView();
 
 private:
     float timeNotice = 0;
@@ -94,6 +104,9 @@ private:
 // of more than swipeDistance canvas units and a release. The pages follow the finger and
 // slide into place on real time. A press that ends more than tapSlop canvas units (along x)
 // from where it began is not a tap: the level buttons ask isSwipe() and ignore it.
+//
+// The menu opens on the page of the current level: the level last played in this run, or,
+// before any, the highest level open (Menu::levelInView).
 //
 // Until its first frame step every page is shown, so that every level button starts (and
 // raises mLvMax) on the scene's first frame; from then on only the pages on the canvas are
@@ -111,6 +124,7 @@ public:
     float swipeDistance = 150;    // canvas units
     float tapSlop = 30;           // canvas units
     float slideRate = 14;         // per real second; about 0.25 s to settle
+    int firstPage = 0;            // the page in view at start (set by the scene's builder)
 
     int current() const { return mCurrent; }
     bool settled() const;         // not dragging, not sliding

@@ -26,6 +26,13 @@ public:
     virtual Renderer* renderer() = 0;
     // Shows what was drawn (window) or does nothing (headless).
     virtual void present() {}
+    // True once after the picture shown was lost or spoilt since the last call (the window
+    // was exposed, resized, shown again or given the focus): the next frame draws anew.
+    virtual bool pictureLost() { return false; }
+    // Waits until the next frame is due: a window's frames come at most at the display's
+    // rate, whether the frame presented (and vsync is honoured or not) or did not. Headless
+    // and in the browser (whose frames the browser calls) it returns at once.
+    virtual void waitForNextFrame(bool /*presented*/) {}
     // Audio device, never null (silent when no device could be opened).
     virtual AudioDevice& audio() = 0;
 };
@@ -51,5 +58,29 @@ public:
     virtual void push(const PointerEvent& e) = 0;
 };
 std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& options);
+
+// Draws a frame only when it would change the picture. The draw list, the letterbox colour
+// and the output size are compared with those of the frame presented last; when all are
+// the same (nothing drawn moved, changed colour, sprite or text, no particle is alive), the
+// frame is neither drawn nor presented and what is on screen stays. Game time, physics,
+// timers and delayed calls run whether a frame is drawn or not: only drawing is skipped.
+class Presenter {
+public:
+    // Draws the engine's scene on the backend's renderer and presents it, unless it would
+    // show the picture presented last and the backend has not lost it. True when it
+    // presented. Nothing happens when the backend gives no renderer for this frame.
+    bool show(Engine& engine, Backend& backend);
+    // Something else was drawn on the renderer (a picture written to a file): the next
+    // frame draws.
+    void forget() { mValid = false; }
+    uint64_t presents() const { return mPresents; }
+
+private:
+    std::vector<DrawCommand> mShown;
+    Color mLetterbox;
+    Vec2 mOutput;
+    bool mValid = false;
+    uint64_t mPresents = 0;
+};
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -17,9 +18,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/platform.h"
@@ -27,10 +30,6 @@
 namespace eng::platform {
 
 namespace {
-
-// The data directory holds only small files. Reads stop one byte past this, so a caller
-// can tell a file that ran past it.
-constexpr std::size_t kMaxDataFileBytes = 1 << 20;
 
 bool isDir(const std::string& path) {
     struct stat st;
@@ -76,20 +75,51 @@ bool syncParentDir(const std::string& path) {
 }
 
 // Temporary files are "<name>.tmp-<pid>", so two processes never share one. Before one is
-// made, every such file in the directory whose process is gone (killed mid-save) is
-// removed, and so is a plain "<name>.tmp" from older builds. A directory is never removed.
+// made, the ones of the same file whose process is gone (killed mid-save) are removed, and
+// so is a plain "<name>.tmp" from older builds. The same file is the name itself or one of
+// its numbered copies ("<name>.<word>-<n>": settings.txt.damaged-3); nothing else in the
+// directory is touched, whatever it is called. A directory is never removed.
 std::string tempNameFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
+bool allDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<word>-<n>" (damaged-3), the part a numbered copy adds to a file's name.
+bool isCopyMark(std::string_view s) {
+    std::size_t dash = s.find('-');
+    return dash != std::string_view::npos && dash > 0 &&
+           std::all_of(s.begin(), s.begin() + long(dash), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+           allDigits(s.substr(dash + 1));
+}
+
+// The file a numbered copy is of (settings.txt for settings.txt.damaged-3), else name.
+std::string_view stemOf(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot > 0 && isCopyMark(name.substr(dot + 1)) ? name.substr(0, dot) : name;
+}
+
+// The process id in "<stem>[.<word>-<n>].tmp-<pid>", 0 when name is not such a temporary.
+int tempOwner(std::string_view name, std::string_view stem) {
+    if (name.substr(0, stem.size()) != stem) return 0;
+    std::string_view rest = name.substr(stem.size());
+    std::size_t mark = rest.rfind(".tmp-");
+    if (mark == std::string_view::npos || !allDigits(rest.substr(mark + 5))) return 0;
+    std::string_view copy = rest.substr(0, mark);
+    if (!copy.empty() && (copy[0] != '.' || !isCopyMark(copy.substr(1)))) return 0;
+    int pid = 0;
+    auto digits = rest.substr(mark + 5);
+    auto [stop, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    return ec == std::errc() && stop == digits.data() + digits.size() && pid > 0 ? pid : 0;
+}
+
 void removeStaleTemps(const std::string& path) {
-    const std::string dir = parentOf(path), legacy = baseName(path) + ".tmp";
+    const std::string dir = parentOf(path);
+    const std::string stem(stemOf(baseName(path)));
     for (const std::string& name : listDir(dir)) {
-        std::size_t mark = name.rfind(".tmp-");
-        if (name != legacy) {
-            if (mark == std::string::npos) continue;
-            const char *digits = name.data() + mark + 5, *end = name.data() + name.size();
-            int pid = 0;
-            auto [stop, ec] = std::from_chars(digits, end, pid);
-            if (ec != std::errc() || stop != end || pid <= 0) continue;
+        if (name != stem + ".tmp") {
+            int pid = tempOwner(name, stem);
+            if (pid == 0) continue;
             if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;  // still running
         }
         ::unlink((dir + "/" + name).c_str());
@@ -274,7 +304,7 @@ bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts)
     return ok;
 }
 
-void trimDir(const std::string& dir, std::size_t maxBytes) {
+void trimDir(const std::string& dir, std::size_t maxBytes, const std::function<bool(const std::string&)>& ours) {
     struct File {
         std::string path;
         std::size_t bytes;
@@ -283,6 +313,7 @@ void trimDir(const std::string& dir, std::size_t maxBytes) {
     std::vector<File> files;
     std::size_t total = 0;
     for (const std::string& name : listDir(dir)) {
+        if (!ours(name)) continue;
         struct stat st;
         std::string path = dir + "/" + name;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -297,6 +328,35 @@ void trimDir(const std::string& dir, std::size_t maxBytes) {
         if (total <= maxBytes) break;
         if (::unlink(f.path.c_str()) == 0) total -= f.bytes;
     }
+}
+
+DataDirLock::DataDirLock(const std::string& lockPath) {
+#if defined(__EMSCRIPTEN__)
+    (void)lockPath;
+    mHeld = true;  // one page, one thread: no one to take turns with (web/ keeps it to one tab)
+#else
+    mFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (mFd < 0) return;
+    // Another copy holds it only while it reads, merges and writes a small file: a try
+    // every millisecond or so, for a while, rather than a wait that a stopped copy could
+    // make endless.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLockWaitSeconds);
+    for (;;) {
+        if (::flock(mFd, LOCK_EX | LOCK_NB) == 0) {
+            mHeld = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() >= giveUp) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ::close(mFd);
+    mFd = -1;
+#endif
+}
+
+DataDirLock::~DataDirLock() {
+    if (mFd >= 0) ::close(mFd);  // closing the last descriptor lets the lock go
 }
 
 void persistDataDir() {

@@ -2,12 +2,15 @@
 //
 // The picture: a toilet seen from the side in a little washroom, its bowl grimy, with flies
 //              buzzing about over it. A roll of toilet paper lies on the floor.
-// The trick:   press the flush lever on the tank. It tips down, the water rushes and the
-//              flies leave for good; four seconds later a star rises out of the clean bowl;
+// The trick:   press the flush lever on the tank. It tips down, clean water surges up out
+//              of the bowl and sinks back, and the flies leave for good; four seconds later a star rises out of the clean bowl;
 //              tap it. The paper roll can be dragged anywhere and solves nothing.
-// Objects:     "lever" (GS19, the flush lever), "grime" (washed away by the flush), "fly.0" … "fly.4" (GS19Ruoi, bodies without
+// Objects:     "lever" (GS19, the flush lever), "grime" (washed away by the flush), "flush"
+//              (GS19Flush, the water, shown by the flush), "fly.0" … "fly.4" (GS19Ruoi, bodies without
 //              gravity that fly under velocities), "roll" (GS19Choi, dragged by position),
 //              "btn.win" (GS19Win, the star, hidden until four seconds after the flush).
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,7 +85,9 @@ public:
         if (level::playing()) v3_Offer = drag::grabOffset(gameObject());
     }
     void drag() override {
-        if (level::playing()) gameObject().setPosition(drag::pointerWorld(gameObject()) + v3_Offer);
+        if (!level::playing()) return;
+        gameObject().setPosition(level::keepInPlayWorld(drag::pointerWorld(gameObject()) + v3_Offer,
+                                                        gameObject().get<eng::SpriteRenderer>()->size));
     }
 };
 
@@ -105,6 +110,25 @@ public:
     void pointerDown() override { level::win(); }
 };
 
+// The flush's water: surges up out of the bowl behind the seat and sinks back as it fades,
+// then hides. It only shows the flush; nothing in play reads it.
+class GS19Flush : public widgets::Animation {
+public:
+    static constexpr float kSeconds = 1.8f;
+    static constexpr float kRise = 1.1f;    // world units above its rest at the top of the surge
+    eng::Vec2 mRest;                        // sunk in the bowl, world units
+
+    GS19Flush() { gameTime = true; }
+
+protected:
+    void apply(float age) override {
+        float t = std::min(age / kSeconds, 1.f);
+        gameObject().setPosition({mRest.x, mRest.y + kRise * std::sin(t * 3.14159265f), 0});
+        gameObject().get<eng::SpriteRenderer>()->color.a = std::min(1.f, (1 - t) / 0.4f);
+        if (t >= 1) gameObject().setActive(false);
+    }
+};
+
 // The flush lever: pressable once; flushes the grime away, sends the flies off, and shows
 // the star 4 s later.
 class GS19 : public eng::Component {
@@ -112,6 +136,8 @@ public:
     std::vector<GS19Ruoi*> arrRuoi;
     eng::GameObject* mObjWin = nullptr;
     eng::GameObject* mDirt = nullptr;   // the grime in the bowl, washed away by the flush
+    eng::GameObject* mWater = nullptr;  // the flush's water, shown by the press
+    eng::Template mSpray;               // drops thrown up by the flush
     bool isTouch = true;                // can still be pressed
 
     void awake() override { defineOp("btnWin", [this] { btnWin(); }); }
@@ -130,6 +156,8 @@ public:
         gameObject().setPosition({2.22f, 2.86f, 0});
         for (GS19Ruoi* fly : arrRuoi) fly->setWin();
         mDirt->setActive(false);
+        mWater->setActive(true);
+        gameObject().owner().instantiate(mSpray, mWater->position(), 0, nullptr, "spray");
     }
 
     void btnWin() { mObjWin->setActive(true); }
@@ -160,6 +188,25 @@ GS19Ruoi* fly(eng::Engine& e, int i) {
     return f.add<GS19Ruoi>();
 }
 
+// The water rising behind the seat, hidden until the flush.
+eng::GameObject& flushWater(eng::Engine& e) {
+    constexpr eng::Vec2 kRest{-1.05f, 0.05f};
+    eng::GameObject& w = drag::sprite(e, "flush", kRest, {4.4f, 1.4f}, "i/19_flush");
+    w.add<GS19Flush>()->mRest = kRest;
+    w.setActive(false);
+    return w;
+}
+
+eng::Template spray() {
+    return [](eng::GameObject& o) {
+        o.add<eng::ParticleBurst>(eng::BurstDef{.count = 26, .duration = 0.5f, .lifetime = {0.5f, 0.9f},
+                                                .speed = {2.5f, 4.5f}, .size = {0.1f, 0.22f}, .gravity = -8,
+                                                .spreadDegrees = 80, .direction = 90,
+                                                .colors = {eng::Color::rgb(0x6cc4ee), eng::Color::rgb(0x9fdcf7),
+                                                           eng::Color::white()}});
+    };
+}
+
 void build(eng::Engine& e) {
     level::build(e, flushClip, nullptr, eng::Color::rgb(0xe4ecd6));
     drag::sprite(e, "room", {0, 0}, {19.2f, 10.8f}, "i/19_room");
@@ -170,6 +217,7 @@ void build(eng::Engine& e) {
     auto* glide = star.add<GS19Win>();
     glide->mSpeed = 1.5f;
     glide->mTarget = {-1.0f, 2.3f, 0};
+    eng::GameObject& water = flushWater(e);
     drag::sprite(e, "toilet", {-0.655f, -0.13f}, {6.21f, 7.36f}, "i/19_toilet");
     eng::GameObject& dirt = drag::sprite(e, "grime", {-1.0f, -0.19f}, {3.91f, 0.345f}, "i/19_grime");
 
@@ -178,6 +226,8 @@ void build(eng::Engine& e) {
     auto* gs = lever.add<GS19>();
     gs->mObjWin = &star;
     gs->mDirt = &dirt;
+    gs->mWater = &water;
+    gs->mSpray = spray();
 
     eng::GameObject& roll = drag::sprite(e, "roll", {-6.6f, -3.35f}, {1.3f, 1.3f}, "emoji:🧻");
     roll.add<eng::BoxCollider>(eng::Vec2{1.1f, 1.1f});

@@ -85,7 +85,10 @@ public:
     void pointerDown() override { level::click(); }
 
     void drag() override {
-        float py = eng::engine().screenToWorld(eng::pointer().screen).y;
+        // Straight down, and no lower than the player can reach it (the banner, the edge).
+        float py = level::keepInPlayWorld({mPos.x, eng::engine().screenToWorld(eng::pointer().screen).y, mPos.z},
+                                          level::toWorld(gameObject().rectSize()), level::Moves::Vertical)
+                       .y;
         if (!(py < gameObject().position().y)) return;
         gameObject().setPosition({mPos.x, py, mPos.z});
         float h = (py - mYMin) / (mPos.y - mYMin);

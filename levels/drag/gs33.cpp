@@ -5,12 +5,13 @@
 // The trick:   carry the plunger over the toilet: above the bowl it snaps onto the bowl's
 //              axis and drops in. From then on it only moves up and down: press it again and
 //              plunge, lifting it and letting it drop (or pushing it down) into the bowl.
-//              The fourth plunge unclogs the toilet and flings the plunger away; a star
-//              shows over the toilet: tap it to win.
+//              The fourth plunge unclogs the toilet (its water runs clear with a splash)
+//              and flings the plunger away; a star shows over the toilet: tap it to win.
 // Objects:     "plunger" (GS33, a dynamic body that never turns), "bowl" (tag "win", one
 //              static collider inside the bowl, on the x = 0 axis), "toilet.side.0/1" (the
 //              china either side of it), "toilet" / "toilet.front" (decor, the front drawn
-//              over the plunger's cup), "btn.win" (GS33Win, the star, hidden until 0.2 s
+//              over the plunger's cup), "water.clean" (decor over the murky water, shown
+//              when the toilet is unclogged), "btn.win" (GS33Win, the star, hidden until 0.2 s
 //              after the fourth plunge), "ground", "wall.left", "wall.right" (static
 //              scenery; no ceiling, so the flung plunger flies off).
 //
@@ -33,6 +34,8 @@ namespace {
 
 // ---- scripts
 
+constexpr float kWaterTop = -0.3f;   // world y of the water inside the bowl, under its rim
+
 // The plunger: free (phase 0), seated and plunging (1 to 4), flung (5 on).
 class GS33 : public eng::Component {
 public:
@@ -42,6 +45,8 @@ public:
     eng::Vec3 v3_Offer;                 // grab offset, world units
     eng::Body* mRigid = nullptr;
     eng::GameObject* mWin = nullptr;    // the star, authored hidden
+    eng::GameObject* mClean = nullptr;  // the clear water, shown once unclogged
+    eng::Template mSplash;              // the splash as it clears
     bool isTouch = false;               // a plunging drag is under way
     int inS = 0;
 
@@ -103,6 +108,8 @@ public:
             isTouch = false;
             mRigid->setVelocity({6, 24});
             invoke("showWin", 0.2f);
+            mClean->setActive(true);
+            gameObject().owner().instantiate(mSplash, {0, kWaterTop, 0}, 0, nullptr, "splash");
         }
     }
 
@@ -130,10 +137,20 @@ eng::ClipPtr plungeClip() {
 
 // ---- scene (world units)
 constexpr float kFloorTop = -2.5f;
-constexpr float kWaterTop = -0.3f;   // inside the bowl, under its rim
 constexpr eng::Vec2 kToiletAt{0, -0.7f};
 constexpr eng::Vec2 kToiletSize{3.2f, 3.6f};
 constexpr eng::Vec2 kPlungerSize{1.0f, 2.6f};
+
+// Clear water thrown up out of the bowl as it unclogs.
+eng::Template splash() {
+    return [](eng::GameObject& o) {
+        o.add<eng::ParticleBurst>(eng::BurstDef{.count = 30, .duration = 0.15f, .lifetime = {0.5f, 0.9f},
+                                                .speed = {2.5f, 5}, .size = {0.12f, 0.26f}, .gravity = -9,
+                                                .spreadDegrees = 70, .direction = 90,
+                                                .colors = {eng::Color::rgb(0x7cc8ec), eng::Color::rgb(0x4aa3df),
+                                                           eng::Color::white()}});
+    };
+}
 
 void build(eng::Engine& e) {
     level::build(e, plungeClip, nullptr, eng::Color::rgb(0xd7eef2));
@@ -149,6 +166,9 @@ void build(eng::Engine& e) {
         drag::solid(e, "toilet.side." + std::to_string(side), {side ? 1.3f : -1.3f, kWaterTop - 1.1f}, {0.6f, 2.2f});
     bowl.tag = ControlGames::TAG_WIN;
 
+    eng::GameObject& clean = drag::sprite(e, "water.clean", kToiletAt, kToiletSize, "i/33_water_clean");
+    clean.setActive(false);
+
     eng::GameObject& star = drag::sprite(e, level::kWin, {0, 2.6f}, {1.6f, 1.6f}, "emoji:🌟");
     star.add<eng::BoxCollider>(eng::Vec2{1.5f, 1.5f}, true);
     star.add<GS33Win>();
@@ -161,6 +181,8 @@ void build(eng::Engine& e) {
     gs->mRigid = plunger.add<eng::Body>(eng::BodyDef{.density = 1, .friction = 0.5f, .fixedRotation = true});
     gs->mSpeed = 10;
     gs->mWin = &star;
+    gs->mClean = &clean;
+    gs->mSplash = splash();
 
     drag::sprite(e, "toilet.front", kToiletAt, kToiletSize, "i/33_toilet_front");
 }

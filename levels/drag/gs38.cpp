@@ -35,7 +35,10 @@ public:
 
     void start() override { inS = 0; }
 
-    void changePos(eng::Vec3 mp) { gameObject().setPosition({mp.x, mp.y, 0}); }
+    // Kept where it can be picked up again: clear of the header's bar and the banner.
+    void changePos(eng::Vec3 mp) {
+        gameObject().setPosition(level::keepInPlayWorld({mp.x, mp.y, 0}, gameObject().get<eng::SpriteRenderer>()->size));
+    }
 
     void pointerDown() override { ++inS; }
     void drag() override {
@@ -73,7 +76,10 @@ public:
     eng::Vec3 mOffer;                   // grab offset, world units
 
     void pointerDown() override { mOffer = drag::grabOffset(gameObject()); }
-    void drag() override { gameObject().setPosition(drag::pointerWorld(gameObject()) + mOffer); }
+    void drag() override {
+        gameObject().setPosition(level::keepInPlayWorld(drag::pointerWorld(gameObject()) + mOffer,
+                                                        gameObject().get<eng::SpriteRenderer>()->size));
+    }
 };
 
 // ---- sounds: clip 0 is the sparkle as the triangle meets the circle; no clip 1.

@@ -54,7 +54,11 @@ public:
     }
 
 private:
-    void follow() { mRT->setAnchoredPosition(eng::engine().screenToLocal(*mParent, eng::pointer().screen)); }
+    // The parent spans the canvas with its origin at the centre: its local space is the canvas's.
+    void follow() {
+        eng::Vec2 p = eng::engine().screenToLocal(*mParent, eng::pointer().screen);
+        mRT->setAnchoredPosition(level::keepInPlay(p, mRT->rectSize()));
+    }
 };
 
 // The door: opens only once the dress is off, folding to nothing in one second (mRT,

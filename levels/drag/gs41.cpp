@@ -5,10 +5,11 @@
 //              reading 50.
 // The trick:   tap the 5 on the sign: it drops off onto the grass and the sign reads 0. The
 //              next time the car comes round, it slows down and stops right before the
-//              sign; tap the car then to win.
+//              sign; tap the car then to win. The 5 lands on the sign's concrete base.
 // Objects:     "btn.win" (the car: GS41Car, GS41Win; a kinematic body on a UI rectangle),
-//              "digit.5" (GS41Number, a body without gravity until pressed), "digit.0" and
-//              "sign" (decor), "cloud.0" … "cloud.2" (GS41Cloud).
+//              "digit.5" (GS41Number, a body without gravity until pressed), "digit.0",
+//              "sign" and "sign.base" (decor; the base's top is a static ledge just under
+//              the height at which the 5 counts as landed), "cloud.0" … "cloud.2" (GS41Cloud).
 //
 // Units: the car and the digit are UI rectangles whose bodies move them, at 100 canvas
 // units per world unit; the thresholds below are in world units.
@@ -18,6 +19,7 @@
 
 #include "core/level_components.h"
 #include "engine/synth.h"
+#include "levels/drag/scenery.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "ui/widgets.h"
@@ -118,6 +120,11 @@ constexpr eng::Vec2 kSignAt{300, 100};          // the pole's foot stands on the
 constexpr eng::Vec2 kSignSize{208, 496};
 constexpr float kDigitY = kSignAt.y + 134;      // the middle of the sign's face
 constexpr eng::Vec2 kDigitSize{76, 110};
+// The sign's base stands on the verge; its top is where the falling 5 comes to rest: the 5
+// counts as landed once its centre is below GS41Number::kLandY, its foot then just above.
+constexpr eng::Vec2 kBaseSize{180, 76};
+constexpr float kBaseTop = GS41Number::kLandY * eng::kCanvasPerWorld - kDigitSize.y / 2 - 4;
+constexpr eng::Vec2 kBaseAt{kSignAt.x - 10, kBaseTop - kBaseSize.y / 2 + 4};
 
 void clouds(eng::Engine& e) {
     const eng::Vec2 at[] = {{-640, 290}, {-80, 230}, {700, 310}};
@@ -137,6 +144,8 @@ void build(eng::Engine& e) {
     widgets::picture(e, nullptr, "land", {0, 0}, {1920, 1080}, "i/41_land").rect().stretch = true;
     clouds(e);
     widgets::picture(e, nullptr, "sign", kSignAt, kSignSize, "i/41_sign");
+    widgets::picture(e, nullptr, "sign.base", kBaseAt, kBaseSize, "i/41_base");
+    drag::solid(e, "sign.ledge", level::toWorld({kBaseAt.x, kBaseTop - 20}), level::toWorld({kBaseSize.x - 12, 40}));
     digit(e, "0", 36);
 
     eng::GameObject& car = widgets::image(e, nullptr, level::kWin, kCarAt, kCarSize, "i/41_car");

@@ -1,7 +1,7 @@
 // Level 10 — scene GS10: the band.
 //
 // The picture: four musicians on a wooden stage (guitar, trumpet, drum, violin) under a
-//              music stave with four empty, dashed notes waiting to be filled in, and a
+//              music stave with four empty, pale notes waiting to be filled in, and a
 //              double bar line with an empty slot behind it.
 // The trick:   each musician plays one of the four notes, in an order shuffled at every
 //              start; find by trying who plays the next one (a wrong musician wipes the

@@ -61,6 +61,7 @@ Run::Run(RunOptions options) : mOptions(std::move(options)) {
         mOwnDir = true;
     }
     eng::settings().reset();
+    eng::settings().setRules(ControlData::storeRules());
     eng::settings().open(mDataDir);
     mEngine->setViewport(mBackend->outputSize());
     // No test opens a real browser: addresses are only recorded.

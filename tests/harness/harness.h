@@ -91,7 +91,7 @@ class LevelRun : public Run {
 public:
     explicit LevelRun(const level::Definition& def, RunOptions options = {}, int settleFrames = 2);
     const level::Definition& def;
-    const int lv;   // the level number (1..52), 0 outside the table
+    const int lv;   // the level number, 0 outside the table of levels
 };
 
 // Plays a walkthrough on another player but drops its presses on the win object (and all

@@ -22,7 +22,7 @@ int testLevelPresses();
 
 // Registers the test level as the scene of the given level number ("GS" + its scene).
 void registerTestLevel(eng::Engine& e, int level);
-// The same for every level number 1 to 52.
+// The same for every level of the table.
 void registerAllTestLevels(eng::Engine& e);
 
 // The scene name of a level number ("GS29" for level 27).

@@ -137,8 +137,8 @@ struct RasterCounters {
 RasterCounters& rasterCounters();
 // The same for SVG source text (never marked opaque, never kept).
 Raster rasteriseSvg(const std::string& svg, int w, int h);
-// The colour emoji glyph(s) at the font's strike size, centred on a transparent square.
-// Empty when the emoji font lacks them.
+// The colour emoji glyph(s) at the font's strike size, with a clear border, centred on a
+// transparent square. Empty when the emoji font lacks them.
 Raster renderEmoji(const std::string& emoji);
 // Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).
 bool ensureTtf();

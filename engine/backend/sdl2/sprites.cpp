@@ -338,7 +338,7 @@ uint64_t hash64(const void* data, size_t n, uint64_t seed) {
 }
 
 // One raster in the cache directory, named by the hash of the SVG text and the raster
-// size: "<hash>-<w>x<h>.argb". The file holds a header (what it was made from, and the
+// size after the cache's own prefix: "zestoria-sprite2-<hash>-<w>x<h>.argb". The file holds a header (what it was made from, and the
 // pixels' own hash) and the pixels, in kSpriteFormat. Anything that does not match in every field is
 // not used, and is made again and written over.
 class RasterFile {
@@ -350,8 +350,12 @@ public:
         mWant.svgHash = hash64(svg.data(), svg.size(), 0x5356475f72617374ull);
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)mWant.svgHash);
-        mName = std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
+        mName = kPrefix + std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
     }
+
+    // Names only the cache makes: its rasters and their temporary files. The cache directory
+    // may be a folder of the player's (--cache-dir): nothing else in it is the cache's.
+    static bool ours(const std::string& name) { return name.rfind(kPrefix, 0) == 0; }
 
     // The kept raster as a texture of r, uploaded a band of rows at a time as it is read (no
     // full-size copy in memory) and thrown away unless every byte matches.
@@ -394,6 +398,7 @@ public:
     }
 
 private:
+    static constexpr const char* kPrefix = "zestoria-sprite2-";  // the format's number, as in kMagic
     static constexpr size_t kBandBytes = 256 << 10;
     static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
     struct Header {
@@ -582,10 +587,10 @@ SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int
 
 namespace {
 // The cache directory is bounded once a run, before the first raster it adds (sizes come and
-// go with the window's): the oldest go first.
+// go with the window's): the oldest of its own files go first, and no other file is touched.
 void trimCacheOnce(const std::string& dir) {
     static std::string trimmed;
-    if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes);
+    if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes, RasterFile::ours);
     trimmed = dir;
 }
 // Safe beside itself on other threads: the catalogue locks, the rest is the call's own.
@@ -644,7 +649,8 @@ Raster renderEmoji(const std::string& emoji) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, kSpriteFormat, 0);
     SDL_FreeSurface(glyph);
     if (!rgba) return {};
-    // Crop to the inked pixels, then centre them on a square.
+    // Crop to the inked pixels with a clear border round them, then centre them on a square:
+    // drawn scaled, ink that meets the raster's edge ends in a hard straight line.
     int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
     for (int y = 0; y < rgba->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
@@ -658,6 +664,11 @@ Raster renderEmoji(const std::string& emoji) {
         SDL_FreeSurface(rgba);
         return {};
     }
+    // The border is the glyph's own clear pixels, never added: ink the font cut off at its
+    // line still meets the edge.
+    constexpr int kBorder = 2;  // pixels
+    x0 = std::max(0, x0 - kBorder), y0 = std::max(0, y0 - kBorder);
+    x1 = std::min(rgba->w - 1, x1 + kBorder), y1 = std::min(rgba->h - 1, y1 + kBorder);
     int w = x1 - x0 + 1, h = y1 - y0 + 1, side = std::max(w, h);
     SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, kSpriteFormat);
     if (square) {

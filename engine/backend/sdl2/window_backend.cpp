@@ -1,8 +1,11 @@
 // The SDL2 window: a resizable, high-DPI window with a vsync renderer; mouse and the first
-// finger as one pointer.
+// finger as one pointer; frames at most at the display's rate.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl2/audio_mixer.h"
@@ -14,6 +17,12 @@ namespace eng {
 namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
+constexpr int kDefaultRefreshHz = 60;  // when the display does not say
+#if !defined(__EMSCRIPTEN__)
+// A presented frame that took at least a display period less this was held by vsync
+// (SDL_RenderPresent waited for the display), so the loop does not wait again on top.
+constexpr double kVsyncSlackSeconds = 0.002;
+#endif
 constexpr float kScreenShare = 0.8f;  // default window: this much of the usable display
 
 // Default window size in screen coordinates: 16:9, fitting the usable display.
@@ -35,10 +44,13 @@ void defaultSize(int& w, int& h) {
 class Window : public Backend {
 public:
     // windowedSize: the window's size out of fullscreen, in screen coordinates.
-    Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Point windowedSize)
+    Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Point windowedSize, bool vsync)
         : mWindow(window), mSdlRenderer(renderer), mRenderer(std::make_unique<SdlRenderer>(renderer)),
           mAudio(openMixerAudio()), mLastCounter(SDL_GetPerformanceCounter()),
-          mWindowed{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), windowedSize.x, windowedSize.y} {}
+          mWindowed{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), windowedSize.x, windowedSize.y},
+          mVsync(vsync), mFrameStart(Clock::now()) {
+        readRefreshRate();
+    }
 
     ~Window() override {
         mRenderer.reset();
@@ -97,6 +109,21 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release(out);
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    mPictureLost = true;
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    readRefreshRate();
+                    break;
+                default: break;
+                }
 #if defined(__EMSCRIPTEN__)
                 // A hidden page gets no frames, so the game stands still: its sound too.
                 if (e.window.event == SDL_WINDOWEVENT_HIDDEN) audio().setHeld(true);
@@ -105,6 +132,11 @@ public:
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 release(out);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                mPictureLost = true;
                 break;
             default: break;
             }
@@ -122,6 +154,28 @@ public:
     Vec2 outputSize() const override { return mRenderer->outputSize(); }
     Renderer* renderer() override { return mRenderer.get(); }
     void present() override { SDL_RenderPresent(mSdlRenderer); }
+    bool pictureLost() override { return std::exchange(mPictureLost, false); }
+
+    // The browser calls each frame at the display's refresh itself. Elsewhere: a frame
+    // presented under vsync has waited for the display already; any other frame (none
+    // presented, or vsync off or not honoured) sleeps out the rest of a display period from
+    // the start of the one before, so a still scene costs a wake-up a period, not a busy loop.
+    void waitForNextFrame(bool presented) override {
+#if !defined(__EMSCRIPTEN__)
+        auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mRefreshHz));
+        auto slack = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kVsyncSlackSeconds));
+        Clock::time_point now = Clock::now(), due = mFrameStart + period;
+        bool heldByVsync = presented && mVsync && now - mFrameStart >= period - slack;
+        if (heldByVsync || now >= due) {
+            mFrameStart = now;
+            return;
+        }
+        std::this_thread::sleep_until(due);
+        mFrameStart = due;  // the frame starts when it was due, however late the wake-up
+#else
+        static_cast<void>(presented);
+#endif
+    }
     AudioDevice& audio() override { return mAudio ? *mAudio : mSilent; }
 
 private:
@@ -177,7 +231,20 @@ private:
     bool mMouseDown = false, mFingerDown = false;
     SDL_FingerID mFinger = 0;
     Vec2 mLast;
+    // The display's refresh rate, where the window is now.
+    void readRefreshRate() {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(mWindow);
+        bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+        mRefreshHz = known ? mode.refresh_rate : kDefaultRefreshHz;
+    }
+
+    using Clock = std::chrono::steady_clock;
     SDL_Rect mWindowed;  // the window's place out of fullscreen
+    bool mVsync;
+    bool mPictureLost = false;
+    int mRefreshHz = kDefaultRefreshHz;
+    Clock::time_point mFrameStart;  // when the frame now running began
 };
 
 }  // namespace
@@ -223,7 +290,9 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    return std::make_unique<Window>(window, renderer, SDL_Point{w, h});
+    SDL_RendererInfo info;
+    bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    return std::make_unique<Window>(window, renderer, SDL_Point{w, h}, vsync);
 }
 
 }  // namespace eng
