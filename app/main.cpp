@@ -296,10 +296,12 @@ int main(int argc, char** argv) {
     bool shotTaken = opts->solve;  // --solve took its picture before the win press
     constexpr int kMaxPictureWait = 10;  // frames a picture waits for a scene that has run
     int pictureWait = 0;
+    int framesRun = 0;
     for (int frame = 1; !closed && status == 0 && (opts->frames < 0 || frame <= opts->frames); ++frame) {
         bool last = frame == opts->frames;
         std::string shot = last && !opts->solve ? opts->screenshot : "";
         if (!frames.run(nullptr, shot)) break;
+        ++framesRun;
         if (!shot.empty() && !frames.shown && pictureWait++ < kMaxPictureWait) {
             ++opts->frames;
             continue;
@@ -314,6 +316,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zestoria: no picture was drawn, so %s was not written\n", opts->screenshot.c_str());
         status = 1;
     }
+    if (opts->reportStart)
+        std::printf("frames run=%d presented=%llu\n", framesRun, (unsigned long long)frames.presenter.presents());
     session.closeGame();
     eng::platform::exitAtOnce(status);  // the window and the rest are the OS's to take back
     return status;

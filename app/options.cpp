@@ -34,7 +34,8 @@ const char* usageText() {
            "                      print the reminders scheduled in the data directory and exit\n"
            "  --developer         also list and open the developers' scenes (sandbox, template)\n"
            "  --report-start      print when main began and the first frame was shown\n"
-           "                      (steady clock, ns) on one line of the standard output\n"
+           "                      (steady clock, ns) on one line of the standard output,\n"
+           "                      and at the end how many frames ran and were presented\n"
            "  --help              show this text\n";
 }
 

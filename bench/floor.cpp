@@ -7,6 +7,9 @@
 //   zestoria_floor              the game's default window size (80% of the display, 16:9)
 //   zestoria_floor 1280x720     that size
 //   zestoria_floor --headless   no window: SDL's software renderer on a 1920x1080 surface
+//   zestoria_floor WxH --idle S after its frame, S seconds of a window loop that shows a
+//                               still picture: events polled, 60 wake-ups a second, nothing
+//                               drawn (the least a still scene can cost)
 //
 // This is the one program outside engine/backend/ that includes SDL: it must stay free of
 // the engine, or it would not be a floor.
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -67,8 +71,11 @@ int main(int argc, char** argv) {
     const long long mainNs = nowNs();
     if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) return headless(mainNs);
     int w = 0, h = 0;
-    if (argc > 1 && (std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w < 64 || h < 36)) {
-        std::fprintf(stderr, "usage: zestoria_floor [WxH | --headless]\n");
+    double idleSeconds = 0;
+    bool bad = argc > 1 && (std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w < 64 || h < 36);
+    if (argc > 2) bad = bad || argc != 4 || std::strcmp(argv[2], "--idle") != 0 || std::sscanf(argv[3], "%lf", &idleSeconds) != 1;
+    if (bad) {
+        std::fprintf(stderr, "usage: zestoria_floor [WxH [--idle SECONDS] | --headless]\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -90,6 +97,12 @@ int main(int argc, char** argv) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {}
     clear(r, mainNs);
+    auto due = std::chrono::steady_clock::now();
+    for (auto end = due + std::chrono::duration<double>(idleSeconds); due < end;) {
+        due += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(due);
+        while (SDL_PollEvent(&e)) {}
+    }
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -7,7 +7,10 @@
 #      a first launch, and the exit after that frame, against the floor program, median of
 #      ZESTORIA_BENCH_RUNS runs each;
 #   3. peak resident memory at the menu and in the heaviest level, windowed and headless,
-#      against the floor program's (getrusage of each child, through os.wait4).
+#      against the floor program's (getrusage of each child, through os.wait4);
+#   4. in a window, the processor share of a settled still scene over 10 s (levels 13 and
+#      48) against the floor's still window loop, and the frames a moving scene (the menu)
+#      presents a second.
 # Prints a table of figures, baselines, ratios and goals; writes bench/results/latest.json
 # (raw numbers and the summary). See docs/performance.md.
 #
@@ -167,6 +170,54 @@ if before:
         "before_level_headless_kib": [headless_mem(heaviest, before) for _ in range(MEM_RUNS)],
     })
 
+# ---- drawing in a window: a settled still scene's share of one processor over IDLE_SECONDS,
+# read from /proc/<pid>/stat after IDLE_SETTLE seconds, against the floor's still window
+# loop; and how many frames a moving scene presents a second (its closing line, from its
+# first frame to its exit).
+IDLE_SETTLE, IDLE_SECONDS, IDLE_RUNS = 2.0, 10.0, 3
+TICK = os.sysconf("SC_CLK_TCK")
+def cpu_seconds(pid):
+    f = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(f[11]) + int(f[12])) / TICK
+def window_loop(cmd):
+    t_start = time.monotonic_ns()
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    time.sleep(IDLE_SETTLE)
+    c0, t0 = cpu_seconds(p.pid), time.monotonic()
+    time.sleep(IDLE_SECONDS)
+    c1, t1 = cpu_seconds(p.pid), time.monotonic()
+    out, err = p.communicate()
+    t_exit = time.monotonic_ns()
+    if p.returncode != 0:
+        sys.exit(f"run.sh: {' '.join(cmd)} failed with status {p.returncode}:\n{err.decode(errors='replace')}")
+    r = {"cpu_share": (c1 - c0) / (t1 - t0)}
+    for line in out.decode(errors="replace").splitlines():
+        f = dict(kv.split("=") for kv in line.split()[1:] if "=" in kv)
+        if line.startswith("first-frame "): r["first_frame_ns"] = int(f["presented"])
+        if line.startswith("frames "): r.update(frames_run=int(f["run"]), presented=int(f["presented"]))
+    if "presented" in r and "first_frame_ns" in r:
+        r["presented_per_s"] = (r["presented"] - 1) / ((t_exit - r["first_frame_ns"]) / 1e9)
+    r["seconds"] = (t_exit - t_start) / 1e9
+    return r
+LOOP_FRAMES = str(int((IDLE_SETTLE + IDLE_SECONDS + 1) * 60))
+def scene_loop(binary, scene):
+    data = tempfile.mkdtemp(prefix="zestoria-bench-")
+    try:
+        return window_loop([binary, "--window", WINDOW, "--scene", scene, "--frames", LOOP_FRAMES, "--report-start",
+                            "--seed", "1", "--data-dir", data])
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+loop_cases = {"floor": lambda: window_loop([floor, WINDOW, "--idle", str(IDLE_SETTLE + IDLE_SECONDS + 1)])}
+for prefix, binary in (("", game), ("before_", before)):
+    if not binary: continue
+    for scene in ("GS13", "GS48", "SceneMenu"):
+        loop_cases[prefix + scene] = (lambda b, sc: lambda: scene_loop(b, sc))(binary, scene)
+loops = {k: [] for k in loop_cases}
+for i in range(IDLE_RUNS):
+    names = list(loop_cases)
+    for k in names[i % len(names):] + names[:i % len(names)]:
+        loops[k].append(loop_cases[k]())
+
 # ---- the benchmark program's figures: median over repetitions, in ms
 with open(bench_json) as f:
     bench = json.load(f)
@@ -231,7 +282,7 @@ for n in sorted(per):
 fl_in, fl_out, fl_exit = (startup_fig("floor", k) for k in ("inside_ms", "outside_ms", "exit_ms"))
 group = "start-up under Xvfb, %s, median of %d (floor: a bare SDL2 window)" % (WINDOW, runs)
 startup_ok = {}
-for who, label, limit in (("game_warm", "menu, warm sprite cache", 1.2), ("game_first", "menu, first launch", 1.45),
+for who, label, limit in (("game_warm", "menu, warm sprite cache", 1.15), ("game_first", "menu, first launch", 1.35),
                           ("before_warm", "tree before: menu, warm cache", None),
                           ("before_first", "tree before: menu, first launch", None)):
     if who not in startup: continue
@@ -246,10 +297,10 @@ for who, label, limit in (("game_warm", "menu, warm sprite cache", 1.2), ("game_
     if limit:
         startup_ok[who] = met and exit_met
 mem_ok = True
-for what, key, base_key, limit in (("menu, windowed", "menu_windowed_kib", "floor_windowed_kib", 25),
-                                   ("menu, headless", "menu_headless_kib", "floor_headless_kib", 20),
-                                   (f"{heaviest} (heaviest level), windowed", "level_windowed_kib", "floor_windowed_kib", 25),
-                                   (f"{heaviest} (heaviest level), headless", "level_headless_kib", "floor_headless_kib", 20)):
+for what, key, base_key, limit in (("menu, windowed", "menu_windowed_kib", "floor_windowed_kib", 20),
+                                   ("menu, headless", "menu_headless_kib", "floor_headless_kib", 15),
+                                   (f"{heaviest} (heaviest level), windowed", "level_windowed_kib", "floor_windowed_kib", 20),
+                                   (f"{heaviest} (heaviest level), headless", "level_headless_kib", "floor_headless_kib", 15)):
     for prefix, label in (("", ""), ("before_", "tree before: ")):
         if prefix + key not in memory: continue
         v, b = med(memory[prefix + key]) / MIB, med(memory[base_key]) / MIB
@@ -257,10 +308,32 @@ for what, key, base_key, limit in (("menu, windowed", "menu_windowed_kib", "floo
         if not prefix: mem_ok &= met
         row("peak resident memory", label + what, v, b, "MiB", None if prefix else "<= floor + %d MiB" % limit, met,
             note="%+.1f MiB" % (v - b))
-summary["goals"] = {"startup_warm_within_1.2x_floor_exit_within_floor": startup_ok.get("game_warm"),
-                    "startup_first_within_1.45x_floor_exit_within_floor": startup_ok.get("game_first"),
+group = "drawing in a window, %s, median of %d (floor: a bare SDL2 window loop drawing nothing)" % (WINDOW, IDLE_RUNS)
+floor_share = med([r["cpu_share"] for r in loops["floor"]]) * 100
+still_ok = True
+for prefix, label in (("", ""), ("before_", "tree before: ")):
+    for scene in ("GS13", "GS48"):
+        if prefix + scene not in loops: continue
+        v = med([r["cpu_share"] for r in loops[prefix + scene]]) * 100
+        met = v <= 5 if not prefix else None
+        if not prefix: still_ok &= met
+        row(group, label + f"{scene} settled, share of one processor over {IDLE_SECONDS:.0f} s", v, floor_share, "%",
+            None if prefix else "<= 5%", met)
+    if prefix + "SceneMenu" in loops:
+        rs = loops[prefix + "SceneMenu"]
+        share = med([r["cpu_share"] for r in rs]) * 100
+        row(group, label + "menu (moving), share of one processor", share, floor_share, "%")
+        if all("presented_per_s" in r for r in rs):
+            fps = med([r["presented_per_s"] for r in rs])
+            moving_ok = fps <= 61 if not prefix else None
+            row(group, label + "menu (moving), frames presented a second", fps, 60, "/s",
+                None if prefix else "<= the display's 60", moving_ok)
+            if not prefix: still_ok &= moving_ok
+summary["goals"] = {"startup_warm_within_1.15x_floor_exit_within_floor": startup_ok.get("game_warm"),
+                    "startup_first_within_1.35x_floor_exit_within_floor": startup_ok.get("game_first"),
                     "warm_load_under_2ms": warm_ok, "update_under_0.1ms": update_ok,
-                    "memory_within_25MiB_windowed_20MiB_headless_of_floor": mem_ok}
+                    "memory_within_20MiB_windowed_15MiB_headless_of_floor": mem_ok,
+                    "still_scene_within_5pct_moving_at_display_rate": still_ok}
 summary["benchmark_errors"] = errors
 
 def git(*a):
@@ -280,6 +353,7 @@ latest = {
     "summary": summary,
     "startup": startup,
     "memory": memory,
+    "window_loops": loops,
     "benchmark": bench,
 }
 out = os.path.join(root, "bench", "results", "latest.json")

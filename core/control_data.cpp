@@ -49,6 +49,9 @@ void ControlData::setAudio() {
     eng::settings().save();
 }
 
+bool ControlData::isColourHelp() { return eng::settings().getInt(ControlGames::TEXT_COLOUR_HELP, 0) != 0; }
+void ControlData::setColourHelp(bool on) { writeAndSave(ControlGames::TEXT_COLOUR_HELP, on ? 1 : 0); }
+
 int ControlData::GetRate() { return eng::settings().getInt(ControlGames::TEXT_IN_RATE, 0); }
 void ControlData::SetRate() { writeAndSave(ControlGames::TEXT_IN_RATE, 1); }
 

@@ -34,6 +34,9 @@ public:
 
     static void loadAudio();
     static void setAudio();
+    // The colour-help switch ("pbc"), read from the stored settings each call.
+    static bool isColourHelp();
+    static void setColourHelp(bool on);
     static int GetRate();
     static void SetRate();
     static int getLevelStatus(int inL);

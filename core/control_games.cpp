@@ -15,6 +15,10 @@ void ControlGames::resetStatics() {
     isShaking = false;
 }
 
+ControlGames::~ControlGames() {
+    if (mGames == this) mGames = nullptr;
+}
+
 void ControlGames::start() {
     mGames = this;
     inStatus = GAMES_PLAY;

@@ -28,6 +28,8 @@ public:
     static constexpr const char* TEXT_IN_RATE = "pbk";
     static constexpr const char* TEXT_HINT_AMOUNT = "mua";
     static constexpr const char* TEXT_SKIP_AMOUNT = "mus";
+    // The colour-help switch, 1 on and 0 off (absent: 0): marks that name colours.
+    static constexpr const char* TEXT_COLOUR_HELP = "pbc";
     // Level status codes.
     static constexpr int LEVEL_LOCK = 0;
     static constexpr int LEVEL_PLAY = 1;
@@ -39,7 +41,8 @@ public:
     static constexpr int LEVEL_WIN_HINTS = 7;
 
     // Static state, for the whole run.
-    static ControlGames* mGames;   // the game control of the level scene now loaded
+    static ControlGames* mGames;   // the game control of the level scene now loaded (none
+                                   // from its removal on, in the menu for one)
     static int inStatus;           // game status
     static int mLevel;             // current level number, 1..LEVEL_AMOUNT
     static bool isShaking;         // camera-shake request (cleared by the camera shake)
@@ -52,6 +55,7 @@ public:
     std::vector<eng::Template> arrExplo;  // win bursts; the effect picks among the first 4
     eng::Template mTouch;                 // the touch mark (tagged "touch")
 
+    ~ControlGames() override;
     void start() override;
     void update() override;
 

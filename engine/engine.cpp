@@ -216,19 +216,22 @@ GameObject* Engine::pressedObject() const {
 
 void Engine::frame(float realDt, const std::vector<PointerEvent>& events) {
     mInFrame = true;
+    bool holdBegins = mHoldWanted && !mHeld;
+    mHeld = mHoldWanted;
     mTime.unscaledDt = realDt;
-    mTime.dt = realDt * mTime.scale;
+    mTime.dt = mHeld ? 0 : realDt * mTime.scale;
     mTime.now += mTime.dt;
     mTime.realNow += realDt;
     ++mTime.frame;
 
     wakePending();
+    if (holdBegins) endScenePress();
     runPendingStarts();
-    mPhysics->advance(mTime.dt);
+    if (!mHeld) mPhysics->advance(mTime.dt);
     routePointer(events);
     runPendingStarts();
     for (auto* o : treeOrder()) {
-        if (o->mRemoved || !o->activeInHierarchy()) continue;
+        if (o->mRemoved || !o->activeInHierarchy() || !runsThisFrame(*o)) continue;
         for (size_t k = 0; k < o->mComponents.size(); ++k) {
             if (o->mRemoved || !o->activeInHierarchy()) break;
             Component* c = o->mComponents[k].get();
@@ -236,14 +239,31 @@ void Engine::frame(float realDt, const std::vector<PointerEvent>& events) {
         }
     }
     runDueCalls();
-    ++mFramesInScene;
+    if (!mHeld) ++mFramesInScene;
     endOfFrame();
     mInFrame = false;
 }
 
+bool Engine::runsWhileHeld(const GameObject& o) {
+    const GameObject* root = &o;
+    while (root->parent()) root = root->parent();
+    return root->survivesSceneLoads();
+}
+
+void Engine::endScenePress() {
+    GameObject* pressed = pressedObject();
+    if (!pressed || runsWhileHeld(*pressed)) return;
+    mPressedId = mPressedButtonId = 0;
+    if (!pressed->activeInHierarchy()) return;
+    for (size_t k = 0; k < pressed->mComponents.size(); ++k) {
+        if (pressed->mRemoved || !pressed->activeInHierarchy()) return;
+        pressed->mComponents[k]->pointerUp();
+    }
+}
+
 void Engine::runPendingStarts() {
     for (auto* o : treeOrder()) {
-        if (!o->mAwoken || o->mRemoved || !o->activeInHierarchy()) continue;
+        if (!o->mAwoken || o->mRemoved || !o->activeInHierarchy() || !runsThisFrame(*o)) continue;
         for (size_t k = 0; k < o->mComponents.size(); ++k) {
             if (o->mRemoved || !o->activeInHierarchy()) break;
             Component* c = o->mComponents[k].get();
@@ -281,6 +301,12 @@ static bool rectContains(const GameObject& o, Vec2 world) {
            local.y <= (1 - pivot.y) * size.y;
 }
 
+static bool hits(const GameObject& o, Vec2 world) {
+    auto* bc = o.get<BoxCollider>();
+    bool rectTarget = o.isUI() && (o.get<Button>() || (o.get<Image>() && o.get<Image>()->raycastTarget));
+    return (bc && bc->contains(world)) || (rectTarget && rectContains(o, world));
+}
+
 GameObject* Engine::hitTest(Vec2 screen) const {
     // The topmost target is the last in draw order: the greatest (drawn as UI, layer), and
     // among equals the last in tree order. One pass over the tree, no sort.
@@ -291,10 +317,8 @@ GameObject* Engine::hitTest(Vec2 screen) const {
         if (o->mRemoved || !o->mAwoken || !hasHitTarget(*o)) continue;
         std::pair<bool, int> key{drawsAsUI(*o), o->effectiveLayer()};
         if (best && key < bestKey) continue;
-        if (!o->activeInHierarchy()) continue;
-        auto* bc = o->get<BoxCollider>();
-        bool rectTarget = o->isUI() && (o->get<Button>() || (o->get<Image>() && o->get<Image>()->raycastTarget));
-        if ((bc && bc->contains(world)) || (rectTarget && rectContains(*o, world))) {
+        if (!o->activeInHierarchy() || !runsThisFrame(*o)) continue;
+        if (hits(*o, world)) {
             best = o;
             bestKey = key;
         }
@@ -395,6 +419,7 @@ void Engine::runDueCalls() {
             it->done = true;
             continue;
         }
+        if (!runsThisFrame(*o)) continue;  // held: due again once released
         Component* comp = it->comp;
         std::string op = it->op;
         std::function<void()> routine;

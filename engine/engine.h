@@ -20,6 +20,17 @@
 //
 // Draw order: every world drawable, then every UI drawable; within each, by layer (lowest
 // first), then tree order (parents before children, siblings in the order they were made).
+//
+// Holding the scene (holdScene): what a platform does to a game whose screen a full-screen
+// ad covers. A held frame runs only the run's own objects, those that survive scene loads
+// (roots marked so, and everything under them): their starts, frame steps, delayed calls
+// and pointer events. The scene's objects get none of these, physics takes no step, and
+// game time stands (Time::dt is 0, Time::now does not move; unscaledDt and realNow run on),
+// so on release the scene goes on from where it stood. A press that was on a scene object
+// when the hold began ends there (pointerUp, no click). A scene loaded while held is built
+// (its objects wake) but runs its first start and frame step only once released; until
+// then sceneHasRun() stays false. Holding is asked for at any time and takes effect from
+// the next frame on, so every frame is either held or not as a whole.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -97,6 +108,13 @@ public:
     // built, before their starts (the menu without its level buttons).
     bool sceneHasRun() const { return mFramesInScene > 0; }
 
+    // ---- holding the scene (see above); the held state outlives scene loads
+    void holdScene(bool held) { mHoldWanted = held; }
+    bool sceneHeld() const { return mHeld; }   // this frame is (the last frame was) held
+    // True for objects that run while the scene is held: those under a root that survives
+    // scene loads.
+    static bool runsWhileHeld(const GameObject& o);
+
     // ---- objects
     // Objects made by a scene builder wake when the builder is done; objects made later
     // (outside instantiate) wake at the start of the next frame.
@@ -160,7 +178,9 @@ public:
     Physics& physics() { return *mPhysics; }
     Vec2 gravity{0, -9.81f};
 
-    // Topmost hit target at a screen point, or null (exposed for tests and the harness).
+    // Topmost hit target at a screen point, or null (exposed for tests and the harness);
+    // while the scene is held, among the run's own objects only (between frames: as the
+    // next frame will route a press).
     GameObject* hitTest(Vec2 screen) const;
     std::vector<GameObject*> treeOrder() const;
 
@@ -179,6 +199,10 @@ private:
         bool done = false;              // has run (or its object went); swept out after the pass
     };
     void runPendingStarts();
+    // In a frame, whether it is held; between frames, whether the next one will be.
+    bool held() const { return mInFrame ? mHeld : mHoldWanted; }
+    bool runsThisFrame(const GameObject& o) const { return !held() || runsWhileHeld(o); }
+    void endScenePress();
     void routePointer(const std::vector<PointerEvent>& events);
     void runDueCalls();
     void endOfFrame();
@@ -192,6 +216,7 @@ private:
     std::string mSceneName, mPendingScene;
     uint64_t mFramesInScene = 0;
     bool mInFrame = false;
+    bool mHoldWanted = false, mHeld = false;
     std::vector<std::unique_ptr<GameObject>> mObjects;   // creation order
     std::vector<GameObject*> mRoots;
     std::unordered_map<uint64_t, GameObject*> mById;

@@ -48,12 +48,18 @@ void AdsManager::start() {
 }
 
 void AdsManager::update() {
-    timeUpdateAds -= eng::time().dt;
+    if (ControlGames::mGames && ControlGames::inStatus == ControlGames::GAMES_PLAY) timeUpdateAds -= eng::time().dt;
     if (timeRetryReward > 0) {
         timeRetryReward -= eng::time().unscaledDt;
         if (timeRetryReward <= 0) loadRewardVideo();
     }
     if (auto* p = ads::provider()) p->update(eng::time().unscaledDt);
+    holdUnderAd();
+}
+
+void AdsManager::holdUnderAd() {
+    ads::AdsProvider* p = ads::provider();
+    eng::engine().holdScene(p && p->fullScreenOpen());
 }
 
 void AdsManager::loadFullAds() {
@@ -88,11 +94,13 @@ void AdsManager::showFullAds() {
     }
     p->showInterstitial();
     timeUpdateAds = float(timeBetweenShowAds);
+    holdUnderAd();
 }
 
 bool AdsManager::showRewardAdsVideo() {
     if (isHaveReward()) {
         ads::provider()->showRewarded();
+        holdUnderAd();
         return true;
     }
     loadRewardVideo();

@@ -1,7 +1,18 @@
 // The advertising manager: one object for the whole run that drives the ad network — a
 // banner at the bottom, an interstitial when the player leaves a level (at most one per
-// `delay` seconds of game time) and rewarded videos that grant a hint or a skip. The
-// identifiers and the interval are build settings (CMake cache variables).
+// `delay` seconds of play) and rewarded videos that grant a hint or a skip. The
+// identifiers and the interval are build settings (CMake cache variables; the interval is
+// ZESTORIA_ADS_DELAY).
+//
+// The interval counts play only: game time while a level's game control is in the scene
+// and its status is playing, so neither the menu, nor a header panel, nor a won or lost
+// level, nor an ad counts.
+//
+// While an interstitial or a rewarded video is open the manager holds the scene
+// (eng::Engine::holdScene): the level under it takes no time and no input, as a phone's
+// game does under the platform's full-screen ad, and goes on when it closes. The manager
+// asks for the hold as it shows one and puts it right every frame after; its own object
+// survives scene loads, so it runs while the scene is held.
 //
 // Every operation goes to ads::provider(); with no provider (ads off) each one does
 // nothing, isHaveReward() and showRewardAdsVideo() answer false.
@@ -31,7 +42,7 @@ public:
     std::string idFullAndroid, idFullIos;
     std::string idRewardAndroid, idRewardIos;
     std::string os = "android";  // exactly "android" selects the Android unit ids
-    int delay = 30;              // least seconds of game time between interstitials
+    int delay = 90;              // least seconds of play between interstitials
 
     // A later copy removes itself at once; the first initialises the provider with ID and
     // survives scene loads.
@@ -39,7 +50,8 @@ public:
     // Loads an interstitial, a banner (hidden at once) and a rewarded video, subscribes to
     // the rewarded video, and calls showBanner after 1 s of game time.
     void start() override;
-    // Counts the interval down in game time (below 0 freely) and runs the provider.
+    // Counts the interval down in seconds of play (below 0 freely), runs the provider and
+    // holds the scene while one of its full-screen ads is open.
     void update() override;
 
     // Shows the banner, except on early levels: while the highest unlocked level is 2 or
@@ -60,6 +72,7 @@ public:
 
 private:
     void loadFullAds();
+    void holdUnderAd();
     void loadRewardVideo();
     static constexpr float kRewardRetrySeconds = 10;
     float timeRetryReward = 0;  // real seconds until a failed rewarded video is loaded again

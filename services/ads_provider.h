@@ -38,6 +38,9 @@ public:
     virtual void loadRewarded(const std::string& unitId) = 0;
     virtual bool isRewardedLoaded() const = 0;
     virtual void showRewarded() = 0;
+    // True while an interstitial or a rewarded video covers the game (the manager holds the
+    // scene under it).
+    virtual bool fullScreenOpen() const = 0;
     // Called once a frame by the advertising manager with real seconds (loads take a
     // while; screens count down on real time, whatever the game's time scale).
     virtual void update(float /*realSeconds*/) {}
@@ -51,6 +54,9 @@ public:
     bool interstitialExists = false, interstitialLoaded = false;
     bool bannerExists = false, bannerShown = false;
     bool rewardedLoaded = false;
+    // A shown interstitial or video is gone at once, unless keepScreensOpen: then it covers
+    // the game (screenOpen) until the test closes it.
+    bool keepScreensOpen = false, screenOpen = false;
     RewardedEvents events;
 
     void initialize(const std::string& appId) override { calls.push_back("initialize:" + appId); }
@@ -70,11 +76,20 @@ public:
     void loadInterstitial() override { calls.push_back("loadInterstitial"); }
     bool hasInterstitial() const override { return interstitialExists; }
     bool isInterstitialLoaded() const override { return interstitialLoaded; }
-    void showInterstitial() override { calls.push_back("showInterstitial"); interstitialLoaded = false; }
+    void showInterstitial() override {
+        calls.push_back("showInterstitial");
+        interstitialLoaded = false;
+        screenOpen = keepScreensOpen;
+    }
     void subscribeRewarded(RewardedEvents e) override { calls.push_back("subscribeRewarded"); events = std::move(e); }
     void loadRewarded(const std::string& unitId) override { calls.push_back("loadRewarded:" + unitId); }
     bool isRewardedLoaded() const override { return rewardedLoaded; }
-    void showRewarded() override { calls.push_back("showRewarded"); rewardedLoaded = false; }
+    void showRewarded() override {
+        calls.push_back("showRewarded");
+        rewardedLoaded = false;
+        screenOpen = keepScreensOpen;
+    }
+    bool fullScreenOpen() const override { return screenOpen; }
     int count(const std::string& call) const;
 };
 

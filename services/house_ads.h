@@ -53,6 +53,7 @@ public:
     void showRewarded() override;
     void update(float realSeconds) override;
 
+    bool fullScreenOpen() const override { return mFullOpen || mVideoOpen; }
     bool interstitialOpen() const { return mFullOpen; }
     bool rewardedOpen() const { return mVideoOpen; }
     // The close buttons' actions. The interstitial stays until its countdown has ended.
@@ -123,6 +124,7 @@ public:
     void loadRewarded(const std::string&) override { ++mFailures; }
     bool isRewardedLoaded() const override { return false; }
     void showRewarded() override {}
+    bool fullScreenOpen() const override { return false; }
     void update(float) override;
 
 private:

@@ -9,9 +9,12 @@
 #include "services/ads_manager.h"
 #include "services/ads_provider.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/test_level.h"
 #include "ui/house_ads.h"
 
 namespace {
+
+using CG = ControlGames;
 
 harness::RunOptions bare() {
     harness::RunOptions o;
@@ -50,7 +53,7 @@ TEST_F(AdsTest, StartsWithTheBuildIdsInTheNetworksOrder) {
                               "subscribeRewarded",
                               "loadRewarded:" + m.idRewardAndroid,
                           }));
-    EXPECT_FLOAT_EQ(m.timeUntilNextAd(), -eng::time().dt) << "counts down from 0 from the frame of its start";
+    EXPECT_FLOAT_EQ(m.timeUntilNextAd(), 0) << "starts from 0, and the sandbox is no level: nothing counts";
 }
 
 TEST(AdsManagerCreate, TakesEveryFieldFromTheBuildSettings) {
@@ -110,23 +113,44 @@ TEST_F(AdsTest, TheBannerIsAskedForOneSecondAfterStart) {
     EXPECT_TRUE(fake.bannerShown);
 }
 
-TEST_F(AdsTest, InterstitialsKeepTheirIntervalInGameTime) {
-    AdsManager& m = launch(run, "android", 4);
+TEST_F(AdsTest, InterstitialsKeepTheirIntervalInSecondsOfPlay) {
+    harness::registerTestLevel(run.engine(), 3);
+    harness::registerTestLevel(run.engine(), 4);
+    AdsManager& m = launch(run, "android", 90);
+    ControlGames::mLevel = 3;
+    run.load(harness::sceneOfLevel(3));
+    run.frames(1);
     fake.interstitialLoaded = true;
     m.showFullAds();
     EXPECT_EQ(fake.count("showInterstitial"), 1) << "the first call of a run shows a loaded one";
-    EXPECT_FLOAT_EQ(m.timeUntilNextAd(), 4);
+    EXPECT_FLOAT_EQ(m.timeUntilNextAd(), 90);
 
-    eng::time().scale = 0.02f;  // a header panel is open
+    // None of this is play: the ad itself, a panel, a won or lost level, the menu.
+    fake.keepScreensOpen = fake.screenOpen = true;
+    run.seconds(30);
+    fake.screenOpen = false;
+    run.frames(1);
+    for (int status : {CG::GAMES_PAUSE, CG::GAMES_WIN, CG::GAMES_LOSE}) {
+        CG::inStatus = status;
+        run.seconds(30);
+    }
+    run.load("SceneSandbox");
+    CG::inStatus = CG::GAMES_PLAY;
+    run.seconds(30);
+    EXPECT_NEAR(m.timeUntilNextAd(), 90, 0.05f);
+
+    // 89.5 s of play on the next level, a panel opened at 0.02 in between.
+    run.load(harness::sceneOfLevel(4));
+    run.seconds(60);
+    eng::time().scale = 0.02f;
     run.seconds(10);
-    m.showFullAds();
     eng::time().scale = 1;
-    run.seconds(3.5f);
+    run.seconds(29.3f);
     m.showFullAds();
-    EXPECT_EQ(fake.count("showInterstitial"), 1) << "none within the interval";
+    EXPECT_EQ(fake.count("showInterstitial"), 1) << "none within 90 s of play";
     EXPECT_EQ(fake.count("createInterstitial:" + m.idFullAndroid), 1) << "and nothing loaded either";
 
-    run.seconds(0.4f);
+    run.seconds(0.5f);
     m.showFullAds();
     EXPECT_EQ(fake.count("showInterstitial"), 1) << "the first call after it finds none loaded...";
     EXPECT_EQ(fake.count("createInterstitial:" + m.idFullAndroid), 2) << "...and loads a fresh one";
@@ -135,9 +159,11 @@ TEST_F(AdsTest, InterstitialsKeepTheirIntervalInGameTime) {
     fake.interstitialLoaded = true;
     m.showFullAds();
     EXPECT_EQ(fake.count("showInterstitial"), 2) << "a later call shows it";
-    EXPECT_FLOAT_EQ(m.timeUntilNextAd(), 4);
+    EXPECT_FLOAT_EQ(m.timeUntilNextAd(), 90);
+    fake.screenOpen = false;
+    run.frames(1);
 
-    run.seconds(6);
+    run.seconds(92);
     EXPECT_NEAR(m.timeUntilNextAd(), -2, 0.05f) << "the countdown runs on below 0";
 }
 

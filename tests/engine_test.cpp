@@ -353,6 +353,86 @@ TEST_F(EngineTest, PointerStateReportsDownUpAndHeldForTheFrame) {
     EXPECT_EQ(e.pointer().screen, (Vec2{120, 100}));
 }
 
+TEST_F(EngineTest, AHeldSceneTakesNoTimeAndNoInputWhileTheRunsOwnObjectsGoOn) {
+    int calls = 0, keeperClicks = 0;
+    scene("T", [&](Engine& en) {
+        en.create("cam").add<Camera>();
+        GameObject& piece = en.create("piece");
+        piece.setPosition({0, 2});
+        piece.add<BoxCollider>(Vec2{2, 2});
+        piece.add<Body>(BodyType::Dynamic);
+        journal(piece, log);
+        GameObject& keeper = en.createUI("keeper", {300, 300});
+        keeper.surviveSceneLoads();
+        GameObject& cover = en.createUI("cover", {100, 100}, &keeper);
+        cover.setAnchoredPosition({400, 0});
+        cover.add<Button>([&] { ++keeperClicks; });
+        journal(keeper, log);
+    });
+    run.frames(1);
+    auto* piece = e.find("piece")->get<Journal>();
+    piece->defineOp("due", [&] { ++calls; });
+    piece->invoke("due", 0.5f);
+    run.seconds(0.3f);
+    float y = e.find("piece")->position().y;
+    double now = e.time().now;
+
+    e.holdScene(true);
+    EXPECT_FALSE(e.sceneHeld()) << "from the next frame on";
+    run.frames(1);
+    EXPECT_TRUE(e.sceneHeld());
+    log.clear();
+    run.seconds(2);
+    EXPECT_EQ(run.topAt("piece"), "") << "a press there reaches nothing";
+    run.tapAt(run.screenOf("piece"));
+    run.tap("cover");
+    EXPECT_EQ(count(log, "keeper.update"), 124) << "the run's own objects run on";
+    EXPECT_EQ(count(log, "piece.update") + count(log, "piece.down") + count(log, "piece.up"), 0);
+    EXPECT_EQ(keeperClicks, 1) << "and take presses";
+    EXPECT_EQ(calls, 0);
+    EXPECT_FLOAT_EQ(e.find("piece")->position().y, y) << "physics takes no step";
+    EXPECT_EQ(e.time().now, now) << "game time stands";
+    EXPECT_EQ(e.time().dt, 0);
+    EXPECT_GT(e.time().unscaledDt, 0);
+
+    e.holdScene(false);
+    run.seconds(0.15f);
+    EXPECT_EQ(calls, 0) << "the call waits the rest of its time";
+    EXPECT_LT(e.find("piece")->position().y, y) << "and the piece falls on from where it stood";
+    run.seconds(0.1f);
+    EXPECT_EQ(calls, 1);
+    run.tap("piece");
+    EXPECT_EQ(count(log, "piece.down"), 1);
+}
+
+TEST_F(EngineTest, APressEndsWhenTheHoldBeginsAndASceneLoadedWhileHeldStartsOnRelease) {
+    e.registerScene("Second", [&](Engine& en) { journal(en.create("fresh"), log); });
+    scene("T", [&](Engine& en) {
+        en.create("cam").add<Camera>();
+        GameObject& piece = en.create("piece");
+        piece.add<BoxCollider>(Vec2{1, 1});
+        journal(piece, log);
+    });
+    run.frames(1);
+    run.press("piece");
+    run.frames(2);
+    e.holdScene(true);
+    run.frames(1);
+    EXPECT_EQ(count(log, "piece.up"), 1) << "the press ends as the hold begins";
+    run.pointerUp({10, 10});
+    EXPECT_EQ(count(log, "piece.up"), 1) << "and only once";
+
+    run.load("Second");
+    run.seconds(1);
+    EXPECT_EQ(count(log, "fresh.awake"), 1) << "built and woken";
+    EXPECT_EQ(count(log, "fresh.start"), 0);
+    EXPECT_FALSE(e.sceneHasRun());
+    e.holdScene(false);
+    run.frames(1);
+    EXPECT_EQ(count(log, "fresh.start"), 1);
+    EXPECT_TRUE(e.sceneHasRun());
+}
+
 TEST_F(EngineTest, ADynamicBodyFallsOnGameTimeAndLandsOnAStaticFloor) {
     scene("T", [&](Engine& en) {
         GameObject& floor = en.create("floor");

@@ -192,12 +192,25 @@ TEST(Header, ALossReplaysTheLevelThreeSecondsLater) {
     EXPECT_TRUE(g.panelsShown().empty());
     g.run.seconds(0.15f);
     EXPECT_EQ(g.panelsShown(), Names{"panel.ads"});
-    EXPECT_EQ(g.fake.count("showInterstitial"), 1);
+    EXPECT_EQ(g.fake.count("showInterstitial"), 0) << "no interstitial between a loss and its replay";
     g.run.seconds(0.25f);
     EXPECT_EQ(g.loads, (Names{"GS9", "GS9"}));
     EXPECT_NE(g.run.obj("GameHeader").id(), first);
     EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
     EXPECT_EQ(g.status(9), CG::LEVEL_LOCK) << "a loss records nothing";
+}
+
+TEST(Header, ALostLevelsReplayPressedAtOnceComesWithoutAnInterstitialButBackKeepsIt) {
+    for (auto [tap, ads] : std::vector<std::pair<std::string, int>>{{"header.replay", 0}, {"header.back", 1}}) {
+        SCOPED_TRACE(tap);
+        Game g(9);
+        g.run.tap("level.lose");
+        g.run.seconds(0.5f);
+        g.run.tap(tap);
+        g.run.seconds(0.3f);
+        EXPECT_EQ(g.fake.count("showInterstitial"), ads);
+        EXPECT_EQ(g.loads.size(), 2u);
+    }
 }
 
 TEST(Header, BackAndReplayShowAnAdAndLeaveAfterAFifthOfASecond) {

@@ -6,6 +6,9 @@
 #   every level from 3 on with the house banner    OUT/banner/gs<N>.png
 #   showing (after 150 frames, seed 3: a banner load fails one time in twenty, and this
 #   seed's loads all succeed; levels 1 and 2 show none on a fresh install)
+#   the five levels read by colour, with colour help off and on, each beside its
+#   deuteranopia simulation, and the pause panel  OUT/colour-help/ (written by the test
+#                                                  ColourHelp.*, which needs a build with tests)
 # Usage: tools/screenshots.sh [OUT_DIR]   (default: docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,3 +34,8 @@ for scene in $("$bin" --list-scenes); do
       fi ;;
   esac
 done
+if [ -x build/zestoria_tests ]; then
+  ZESTORIA_COLOUR_HELP_PICTURES="$out/colour-help" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    build/zestoria_tests --gtest_filter='ColourHelp.*' >/dev/null
+  ls "$out/colour-help"/*.png
+fi

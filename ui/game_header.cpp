@@ -157,10 +157,10 @@ void GameHeader::stayAfterFailedLoad(int level, float scale, const std::string& 
     cannotOpen(line);
 }
 
-void GameHeader::leaveThen(std::function<bool()> load, int level, const std::string& line) {
+void GameHeader::leaveThen(std::function<bool()> load, int level, const std::string& line, bool interstitial) {
     float scale = eng::time().scale;
     eng::time().scale = 1;
-    if (AdsManager* ads = AdsManager::Instance()) ads->showFullAds();
+    if (AdsManager* ads = AdsManager::Instance(); ads && interstitial) ads->showFullAds();
     show(mPanelShowAds, true);
     waitThen(kLeaveDelay, [this, load = std::move(load), level, scale, line] {
         if (!load()) stayAfterFailedLoad(level, scale, line);
@@ -178,7 +178,10 @@ void GameHeader::btnReplay() {
     click();
     const std::string line = levelLine(ControlGames::mLevel) + ".";
     if (!ControlData::hasSceneOfLevel(ControlGames::mLevel)) return cannotOpen(line);
-    leaveThen([] { return ControlData::sendSceneGames(); }, ControlGames::mLevel, line);
+    // A lost level's own replay, by the header's countdown or the player's press, comes
+    // without an interstitial: the player is in the middle of a try.
+    bool afterLoss = ControlGames::inStatus == ControlGames::GAMES_LOSE;
+    leaveThen([] { return ControlData::sendSceneGames(); }, ControlGames::mLevel, line, !afterLoss);
 }
 
 void GameHeader::btnNext() {

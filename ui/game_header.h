@@ -15,6 +15,13 @@
 // and every way out of the level set it back to 1. Delayed calls ("sendWin", "btnReplay")
 // and the 0.2 s wait before leaving run on game time; the notice runs on real time.
 //
+// Ads: back, replay and next ask the advertising manager for an interstitial (it keeps the
+// interval), all but a lost level's own replay, which comes without one. While a full-screen
+// ad is open the manager holds the scene, header included: the 0.2 s wait, the loss
+// countdown and the grant of a reward all wait for the close. So the level after next
+// starts its first frame only once the interstitial has gone, and a rewarded skip goes on
+// to the next level when its video closes.
+//
 // Leaving (back, replay, next, skip) never strands the player: a way out to a scene the build
 // does not have is not taken (nothing changes, nothing is stored, no interstitial), and a
 // load that fails when due takes the ad cover away and puts the level number and the time
@@ -127,9 +134,9 @@ public:
 
 private:
     void refreshCounters();
-    // Interstitial, ad cover, and after 0.2 s the load; should it fail, the level number
-    // goes back to level and the time scale to what it was, and the line shows.
-    void leaveThen(std::function<bool()> load, int level, const std::string& line);
+    // Interstitial (when asked for), ad cover, and after 0.2 s the load; should it fail, the
+    // level number goes back to level and the time scale to what it was, and the line shows.
+    void leaveThen(std::function<bool()> load, int level, const std::string& line, bool interstitial = true);
     void stayAfterFailedLoad(int level, float scale, const std::string& line);
     void cannotOpen(const std::string& line);   // the notice, for 3 s
     static std::string levelLine(int level);    // "Level N could not be opened"

@@ -177,6 +177,9 @@ void HouseAdsProvider::buildBanner(eng::GameObject& root) {
     // bottom edge left to the level.
     eng::GameObject& b = widgets::image(mEngine, &root, "ads.banner", widgets::kBannerCentre, widgets::kBannerSize,
                                         "ads/house_banner");
+    // With the header's bar, over the level and under every panel: a panel's shade dims it
+    // and takes the presses on it, as it does for the rest of the screen.
+    b.layer = widgets::kLayerHeader;
     const float w = widgets::kBannerSize.x;
     adTag(mEngine, &b, {-w / 2 + 40, 38});
     widgets::label(mEngine, &b, "ads.banner.text", {-15, 0}, {330, 110}, "More puzzles\nevery day!", 36, white);

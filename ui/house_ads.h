@@ -2,7 +2,8 @@
 // engine UI objects under one overlay object that survives scene loads ("ads.overlay",
 // built on first use):
 //   "ads.banner"   a promo strip at widgets::kBannerCentre, kBannerSize (the bottom centre,
-//                  768x120), layer kLayerAds; it shows once loaded unless hidden, and takes
+//                  768x120), layer kLayerHeader: over the level, dimmed by a panel's shade
+//                  like the rest of the screen; it shows once loaded unless hidden, and takes
 //                  the presses that land on it (levels keep their hit targets clear of it).
 //   "ads.full"     the interstitial: full-screen promo art over a shade that takes every
 //                  press; a countdown "Close in 3…" ("ads.full.countdown", its text

@@ -1,5 +1,6 @@
 #include "ui/screen_effects.h"
 
+#include "core/control_data.h"
 #include "core/control_games.h"
 #include "engine/random.h"
 #include "ui/control_audio.h"
@@ -82,6 +83,13 @@ void ObjectCanvasFade::update() {
 void ObjectPause::mLoadImage() {
     if (mMusic) mMusic->sprite = ControlAudio::inMusic == 1 ? mMusicOn : mMusicOff;
     if (mSound) mSound->sprite = ControlAudio::inSound == 1 ? mSoundOn : mSoundOff;
+    if (mColour) mColour->sprite = ControlData::isColourHelp() ? mColourOn : mColourOff;
+}
+
+void ObjectPause::btnColour() {
+    ControlData::setColourHelp(!ControlData::isColourHelp());
+    mLoadImage();
+    if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
 }
 
 void ObjectPause::btnMusic() {

@@ -48,13 +48,16 @@ class ObjectPause : public eng::Component {
 public:
     std::string mMusicOn = "ui/btnMusic", mMusicOff = "ui/btnMusicOff";
     std::string mSoundOn = "ui/btnSound", mSoundOff = "ui/btnSoundOff";
+    std::string mColourOn = "ui/switch_on", mColourOff = "ui/switch_off";
     eng::Image* mMusic = nullptr;
     eng::Image* mSound = nullptr;
+    eng::Image* mColour = nullptr;   // the colour-help switch's knob
 
     void onShow() override { mLoadImage(); }
     void mLoadImage();
     void btnMusic();
     void btnSound();
+    void btnColour();                // colour help on or off, stored at once
 };
 
 // The mark the game control drops where the player presses; gone once play stops.

@@ -4,13 +4,18 @@
 //              left, its handle pulled up; a hose runs from its foot to a nozzle on the
 //              right, on which sits a small, limp red balloon.
 // The trick:   work the handle: push it all the way down and pull it all the way up again.
-//              Every second push blows the balloon up a size; the tenth bursts it with a
-//              bang, and a present flies out. Tap the present (in the air or where it lands)
+//              Every push puffs the balloon a little and steps the pump's gauge on; every
+//              second push blows it up a size; the tenth bursts it with a bang, and a
+//              present flies out. Tap the present (in the air or where it lands)
 //              to win.
-// Objects:     "handle" (GS27, moved by position between yMin and yMax), "pump" (decor,
-//              drawn over the handle's rod), "balloon.0" … "balloon.4" (the five stages,
-//              0 shown), "btn.win" (GS27Win, the present, a dynamic body, hidden until the
+// Objects:     "handle" (GS27, moved by position between yMin and yMax; grabbed anywhere on
+//              its bar or the rod above the barrel), "pump" (decor, drawn over the handle's
+//              rod), "gauge.needle" (GS27Gauge: the gauge's needle, one step a stroke, and
+//              the balloon's puff), "balloon.0" … "balloon.4" (the five stages, 0 shown,
+//              each drawn by its child "picture"), "btn.win" (GS27Win, the present, a dynamic body, hidden until the
 //              burst), "ground", "wall.left", "wall.right" (static scenery).
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,49 @@ private:
     }
 };
 
+// The answer to every stroke: the gauge's needle turns a step towards full (ten steps) and
+// the balloon on show puffs out a little and settles. It reads the stroke count and moves
+// only pictures: the needle and the stage's own picture, never a stage.
+class GS27Gauge : public eng::Component {
+public:
+    static constexpr float kEmpty = 210, kFull = -30;   // needle angles, degrees
+    static constexpr float kTurn = 360;                 // degrees per second
+    static constexpr float kPuff = 0.35f;               // seconds
+    const GS27* mPump = nullptr;
+
+    void update() override {
+        float dt = eng::time().dt;
+        if (mPump->numPump != mSeen) {
+            mSeen = mPump->numPump;
+            mPuffAge = 0;
+            mPuffed = shownStage();
+        }
+        float target = kEmpty + (kFull - kEmpty) * std::min(mSeen, 10) / 10.f;
+        float angle = gameObject().rotation();
+        gameObject().setRotation(angle + std::clamp(target - angle, -kTurn * dt, kTurn * dt));
+        if (mPuffed) puff(dt);
+    }
+
+private:
+    eng::GameObject* shownStage() const {
+        for (eng::GameObject* stage : mPump->mGameObj)
+            if (stage->activeSelf()) return stage->child("picture");
+        return nullptr;
+    }
+    // Swells by up to 12 % and back, keeping the knot on the nozzle.
+    void puff(float dt) {
+        mPuffAge = std::min(mPuffAge + dt, kPuff);
+        float k = 1 + 0.12f * std::sin(mPuffAge / kPuff * 3.14159265f);
+        float h = mPuffed->get<eng::SpriteRenderer>()->size.y;
+        mPuffed->setLocalScale({k, k});
+        mPuffed->setLocalPosition({0, (k - 1) * h / 2, 0});
+        if (mPuffAge >= kPuff) mPuffed = nullptr;
+    }
+    int mSeen = 0;
+    float mPuffAge = 0;
+    eng::GameObject* mPuffed = nullptr;
+};
+
 // ---- sounds: clip 0 is the balloon's bang, clip 1 a stroke's puff of air.
 eng::ClipPtr bangClip() {
     using namespace eng::synth;
@@ -128,8 +176,9 @@ constexpr float kStageWidth[] = {0.7f, 1.2f, 1.7f, 2.2f, 2.7f};
 void balloon(eng::Engine& e, GS27& gs) {
     for (int k = 0; k < 5; ++k) {
         float w = kStageWidth[k];
-        eng::GameObject& stage = drag::sprite(e, "balloon." + std::to_string(k), {kNozzle.x, kNozzle.y + 0.6f * w},
-                                              {w, 1.2f * w}, "i/27_balloon");
+        eng::GameObject& stage = e.create("balloon." + std::to_string(k));
+        stage.setPosition({kNozzle.x, kNozzle.y + 0.6f * w, 0});
+        drag::sprite(e, "picture", {0, 0}, {w, 1.2f * w}, "i/27_balloon", &stage);
         stage.setActive(k == 0);
         gs.mGameObj.push_back(&stage);
     }
@@ -151,13 +200,18 @@ void build(eng::Engine& e) {
     drag::floorAndWalls(e, kGroundTop);
 
     eng::GameObject& handle = drag::sprite(e, "handle", {kPumpAt.x, 1.7f}, {1.8f, 3.0f}, "i/27_handle");
-    handle.add<eng::BoxCollider>(eng::Vec2{1.8f, 0.6f})->offset = {0, 1.24f};   // the grip
+    // The grip: the bar (1.7 wide, from 1.04 to 1.44 above the handle's centre) with a
+    // finger's margin round it, and the rod below it down to the barrel's top.
+    handle.add<eng::BoxCollider>(eng::Vec2{2.4f, 1.55f})->offset = {0, 1.075f};
     drag::sprite(e, "pump", kPumpAt, {1.6f, 3.2f}, "i/27_pump");
+    eng::GameObject& needle = drag::sprite(e, "gauge.needle", kPumpAt + eng::Vec2{0, -0.5f}, {0.8f, 0.8f}, "i/27_needle");
+    needle.setRotation(GS27Gauge::kEmpty);
 
     auto* gs = handle.add<GS27>();
     gs->yMin = -0.3f;
     gs->yMax = 1.7f;
     balloon(e, *gs);
+    needle.add<GS27Gauge>()->mPump = gs;
     gs->mWin = &present(e);
     gs->mExplo = marks::explosion({.size = 3.2f, .flash = 0.45f, .sparks = 40, .sparkSpeed = {3, 7},
                                    .colors = {pal::red, pal::orange, pal::yellow, pal::white}});

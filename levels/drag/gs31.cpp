@@ -2,7 +2,9 @@
 //
 // The picture: a kitchen table with two tall glasses of strawberry juice, one on the left
 //              and one on the right, and a jug of milk between them. A bendy straw stands in
-//              the right-hand glass. Under the left glass a "Drink" button; beside it a star.
+//              the right-hand glass, down to the bottom of the drink. Under the left glass a
+//              "Drink" button, dimmed until the straw stands in that glass; beside it a star,
+//              dimmed under a padlock until the glass is empty.
 // The trick:   lift the straw out of the right glass and carry it over the top of the
 //              picture into the left glass (through the middle, or dipped below the rims on
 //              the way, it slips back home); near the left glass it drops in by itself.
@@ -11,7 +13,10 @@
 //              measured from), "glass.0" (mRT_Cup0, the left glass) and "glass.1" (mRT_Cup1,
 //              the right one), "juice.0" (mImgFill, filled from the bottom), "juice.1",
 //              "jug", "straw" (mRT_Straws, held at its pivot), "btn.drink" (GS31.btnHut),
-//              "btn.win" (GS31.btnWin), "GS31" (the level script, polling the pointer).
+//              "btn.win" (GS31.btnWin), "btn.win.lock" (its padlock), "GS31" (the level
+//              script, polling the pointer).
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/synth.h"
@@ -102,6 +107,41 @@ private:
     }
 };
 
+// A button's look while it cannot do anything yet: dimmed (and under its padlock, if it has
+// one) until `ready` holds, then bright with one pulse. It reads the level's state and
+// changes nothing in play.
+class GS31Ready : public eng::Component {
+public:
+    static constexpr float kPulse = 0.45f;   // seconds
+    std::function<bool()> ready;
+    eng::GameObject* mPadlock = nullptr;
+
+    void start() override { show(ready()); }
+
+    void update() override {
+        if (!mOpen) {
+            if (ready()) show(true);
+            return;
+        }
+        if (mAge >= kPulse) return;
+        mAge += eng::time().dt;
+        float k = 1 + 0.25f * std::sin(std::min(mAge / kPulse, 1.f) * 3.14159265f);
+        gameObject().setLocalScale({k, k});
+    }
+
+private:
+    void show(bool open) {
+        mOpen = open;
+        mAge = open ? 0 : kPulse;
+        gameObject().get<eng::Image>()->color = open ? eng::Color::white() : eng::Color{0.7f, 0.72f, 0.75f, 0.6f};
+        if (eng::GameObject* label = gameObject().child("label"))
+            label->get<eng::Text>()->color.a = open ? 1 : 0.6f;
+        if (mPadlock) mPadlock->setActive(!open);
+    }
+    bool mOpen = false;
+    float mAge = 0;
+};
+
 // ---- sounds: clip 0 is a sip through the straw; no clip 1.
 eng::ClipPtr sipClip() {
     using namespace eng::synth;
@@ -117,7 +157,7 @@ eng::ClipPtr sipClip() {
 constexpr eng::Vec2 kGlassAt[] = {{-520, -123}, {520, -123}};   // rims at about y 52
 constexpr eng::Vec2 kGlassSize{240, 350};
 constexpr eng::Vec2 kStrawHome{560, 140};
-constexpr eng::Vec2 kStrawSize{80, 420};
+constexpr eng::Vec2 kStrawSize{80, 610};   // its foot just above the bottom of the drink
 
 eng::Image* juice(eng::Engine& e, eng::GameObject& kitchen, int i) {
     return widgets::picture(e, &kitchen, "juice." + std::to_string(i), kGlassAt[i] + eng::Vec2{0, -32}, {200, 270},
@@ -136,7 +176,7 @@ void build(eng::Engine& e) {
     fill->fillOrigin = 0;   // drunk from the top down
     juice(e, kitchen, 1);
     eng::GameObject& straw = widgets::picture(e, &kitchen, "straw", kStrawHome, kStrawSize, "i/31_straw");
-    straw.rect().pivot = {0.4f, 0.55f};   // held at the long part, a little above the rims
+    straw.rect().pivot = {0.4f, 0.69f};   // held at the long part, a little above the rims
     gs->mRT_Cup0 = &widgets::picture(e, &kitchen, "glass.0", kGlassAt[0], kGlassSize, "i/31_glass");
     gs->mRT_Cup1 = &widgets::picture(e, &kitchen, "glass.1", kGlassAt[1], kGlassSize, "i/31_glass");
     gs->mRT_Straws = &straw;
@@ -147,6 +187,12 @@ void build(eng::Engine& e) {
     drink.get<eng::Button>()->bind(gs, &GS31::btnHut);
     eng::GameObject& star = widgets::button(e, &kitchen, level::kWin, {-830, -385}, {150, 150}, "emoji:⭐");
     star.get<eng::Button>()->bind(gs, &GS31::btnWin);
+
+    auto* drinkLook = drink.add<GS31Ready>();
+    drinkLook->ready = [gs] { return gs->isCanWin; };
+    auto* starLook = star.add<GS31Ready>();
+    starLook->ready = [gs] { return gs->numFill <= 0.1f; };
+    starLook->mPadlock = &widgets::picture(e, &kitchen, "btn.win.lock", {-790, -425}, {70, 70}, "emoji:🔒");
 }
 
 // ---- walkthrough: lift the straw at its home, carry it over the top into the left glass,

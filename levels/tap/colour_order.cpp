@@ -1,6 +1,7 @@
 #include "levels/tap/colour_order.h"
 
 #include "levels/level_kit.h"
+#include "ui/colour_help.h"
 #include "ui/widgets.h"
 
 namespace colour_order {
@@ -56,6 +57,7 @@ void buttons(eng::Engine& e, OrderScript* gs, int scene, const std::vector<Paint
         eng::GameObject& b = widgets::button(e, nullptr, "button." + name, {x, y}, {kButtonSize, kButtonSize},
                                              "i/" + std::to_string(scene) + "_button_" + name);
         b.get<eng::Button>()->bind(gs, &OrderScript::btnGames, int(i));
+        colour_help::mark(e, b, {0, 0}, kButtonSize * 0.4f);
     }
 }
 

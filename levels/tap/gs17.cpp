@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
+#include "ui/colour_help.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -143,6 +144,7 @@ void build(eng::Engine& e) {
         eng::GameObject& lamp = widgets::button(e, nullptr, "lamp." + std::to_string(i), {kLightX, kLampY[i]},
                                                 {150, 150}, kColours[0]);
         lamp.get<eng::Button>()->bind(gs, &GS17::btnGames, i);
+        colour_help::mark(e, lamp, {0, 0}, 64);
         gs->arrImg.push_back(lamp.get<eng::Image>());
         gs->arrAnswer.push_back(i);   // red, yellow, green from the top
         gs->arrValue.push_back(0);

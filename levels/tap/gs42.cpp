@@ -14,6 +14,7 @@
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "levels/tap/patch_level.h"
+#include "ui/colour_help.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -53,11 +54,13 @@ constexpr float kBlob = 160;
 eng::GameObject& sumRow(eng::Engine& e, eng::GameObject& sheet, int row) {
     const float y = kRowY[row] + 40;   // the sheet sits 40 below the canvas centre
     const std::string n = std::to_string(row);
-    widgets::picture(e, &sheet, "paint.a." + n, {-300, y}, {kBlob, kBlob}, kSums[row].a);
+    eng::GameObject& a = widgets::picture(e, &sheet, "paint.a." + n, {-300, y}, {kBlob, kBlob}, kSums[row].a);
     widgets::label(e, &sheet, "plus." + n, {-170, y}, {90, 120}, "+", 96, pal::ink);
-    widgets::picture(e, &sheet, "paint.b." + n, {-40, y}, {kBlob, kBlob}, kSums[row].b);
+    eng::GameObject& b = widgets::picture(e, &sheet, "paint.b." + n, {-40, y}, {kBlob, kBlob}, kSums[row].b);
     widgets::label(e, &sheet, "equals." + n, {90, y}, {90, 120}, "=", 96, pal::ink);
-    return widgets::image(e, &sheet, "mix." + n, {230, y}, {kBlob + 10, kBlob + 10}, kPaints[0]);
+    eng::GameObject& patch = widgets::image(e, &sheet, "mix." + n, {230, y}, {kBlob + 10, kBlob + 10}, kPaints[0]);
+    for (eng::GameObject* blob : {&a, &b, &patch}) colour_help::mark(e, *blob, {0, 0}, 60);
+    return patch;
 }
 
 void build(eng::Engine& e) {

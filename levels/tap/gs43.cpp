@@ -15,6 +15,7 @@
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "levels/tap/patch_level.h"
+#include "ui/colour_help.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -61,6 +62,7 @@ void build(eng::Engine& e) {
         eng::GameObject& patch = widgets::image(e, nullptr, "suit." + std::to_string(i),
                                                 {-630.f + 300 * float(i), -20}, kCardSize, kColours[size_t(c.start)]);
         widgets::picture(e, &patch, "card", {0, 0}, kCardSize, c.suit);
+        colour_help::mark(e, patch, {0, -110}, 64);
         patch.add<eng::Button>()->bind<patch::PatchLevel>(gs, &GS43::btnGames, i);
         gs->arrImg.push_back(patch.get<eng::Image>());
         gs->arrValue.push_back(c.start);    // matches the colour the card shows at start

@@ -17,6 +17,7 @@
 #include "levels/level_kit.h"
 #include "levels/levels.h"
 #include "levels/tap/colour_order.h"
+#include "ui/colour_help.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -56,6 +57,8 @@ void build(eng::Engine& e) {
         [&](int k, eng::Vec2 at) {
             eng::GameObject& card = widgets::picture(e, nullptr, "word." + std::to_string(k), at, {260, 150}, "i/44_card");
             widgets::label(e, &card, "label", {0, 4}, {240, 120}, kWords[k].text, 44, kPaints[size_t(kWords[k].ink)].color);
+            const colour_help::Hue ink = colour_help::hueNamed(kPaints[size_t(kWords[k].ink)].name);
+            colour_help::mark(e, card, {0, -46}, 44, [ink] { return ink; });
         },
         "emoji:🎨");
     for (const Word& w : kWords) gs->arrAnswer.push_back(w.ink);

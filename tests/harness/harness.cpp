@@ -127,6 +127,11 @@ eng::Renderer* Run::drawPicture() {
 
 bool Run::render() { return drawPicture() != nullptr; }
 
+eng::Picture Run::picture() {
+    auto* r = dynamic_cast<eng::SdlRenderer*>(drawPicture());
+    return r ? r->readPixels() : eng::Picture{};
+}
+
 bool Run::savePicture(const std::string& file) {
     eng::Renderer* r = drawPicture();
     return r && r->savePng(file);

@@ -16,6 +16,7 @@
 
 #include "engine/audio.h"
 #include "engine/backend/backend.h"
+#include "engine/backend/sdl2/sdl_renderer.h"
 #include "engine/engine.h"
 #include "levels/level.h"
 #include "levels/level_kit.h"
@@ -59,6 +60,8 @@ public:
     // Draws the current frame's picture (as a window would show it); false when it cannot.
     bool render();
     bool savePicture(const std::string& file);
+    // The current frame's picture, read back (empty when it cannot be drawn).
+    eng::Picture picture();
     const std::string& dataDir() const { return mDataDir; }
     // Addresses the game asked to open (the store page); nothing is really opened.
     const std::vector<std::string>& openedUrls() const { return mOpenedUrls; }

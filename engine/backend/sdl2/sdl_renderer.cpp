@@ -1,7 +1,6 @@
 #include "engine/backend/sdl2/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <png.h>
 
@@ -702,6 +701,14 @@ bool writePng(SDL_RWops* out, int w, int h, const uint8_t* pixels, int pitch, bo
 }
 
 }  // namespace
+
+bool savePng(const Picture& picture, const std::string& file) {
+    if (picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4) return false;
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    if (!out) return false;
+    bool ok = writePng(out, picture.width, picture.height, picture.rgba.data(), picture.width * 4, false);
+    return SDL_RWclose(out) == 0 && ok;
+}
 
 bool SdlRenderer::savePng(const std::string& file) {
     // A software renderer's own surface is written where it is; a window's picture has to be

@@ -52,6 +52,9 @@ struct Picture {
     }
 };
 
+// Writes a picture as an opaque PNG; false when the file cannot be written.
+bool savePng(const Picture& picture, const std::string& file);
+
 class SdlRenderer : public Renderer {
 public:
     // Draws with `renderer` but does not own it: destroy this object first.

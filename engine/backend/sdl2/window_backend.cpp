@@ -18,11 +18,9 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kDefaultRefreshHz = 60;  // when the display does not say
-#if !defined(__EMSCRIPTEN__)
 // A presented frame that took at least a display period less this was held by vsync
 // (SDL_RenderPresent waited for the display), so the loop does not wait again on top.
 constexpr double kVsyncSlackSeconds = 0.002;
-#endif
 constexpr float kScreenShare = 0.8f;  // default window: this much of the usable display
 
 // Default window size in screen coordinates: 16:9, fitting the usable display.
@@ -161,7 +159,9 @@ public:
     // presented, or vsync off or not honoured) sleeps out the rest of a display period from
     // the start of the one before, so a still scene costs a wake-up a period, not a busy loop.
     void waitForNextFrame(bool presented) override {
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+        return;
+#endif
         auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mRefreshHz));
         auto slack = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kVsyncSlackSeconds));
         Clock::time_point now = Clock::now(), due = mFrameStart + period;
@@ -172,9 +172,6 @@ public:
         }
         std::this_thread::sleep_until(due);
         mFrameStart = due;  // the frame starts when it was due, however late the wake-up
-#else
-        static_cast<void>(presented);
-#endif
     }
     AudioDevice& audio() override { return mAudio ? *mAudio : mSilent; }
 
