@@ -19,7 +19,7 @@ void RecordingAudioDevice::setMuted(int sourceId, bool muted) {
 std::vector<std::string> RecordingAudioDevice::audiblePlays() const {
     std::vector<std::string> names;
     for (const Event& e : events)
-        if (e.kind == Event::Play && e.audible) names.push_back(e.clip);
+        if (e.kind == Event::Play && e.audible && !e.loop) names.push_back(e.clip);
     return names;
 }
 

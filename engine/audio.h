@@ -52,7 +52,10 @@ public:
     void setMuted(int sourceId, bool muted) override;
 
     std::vector<Event> events;
-    // Names of clips that started while their source was not muted, in order.
+    // Names of clips played once (the sounds that things make, not a looping background)
+    // that started while their source was not muted, in order. The music's loop starts
+    // whenever its synthesis on a worker thread is done, so it is left out: a test that asks
+    // what its presses sounded like gets the same answer on a busy machine as on an idle one.
     std::vector<std::string> audiblePlays() const;
     void clear() { events.clear(); }
 private:

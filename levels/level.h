@@ -16,6 +16,12 @@ namespace level {
 
 // What a walkthrough can do. The test harness plays it headless; other drivers (the
 // benchmarks, the play-through test) use the same interface.
+//
+// Points: a walkthrough names places in the units of what it moves. Canvas units (1920 x
+// 1080, origin at the centre, y up) for UI objects such as pictures, world units for bodies
+// and world sprites; screen pixels only where it must (tapAt, pointerDown, pointerMove).
+// Both canvas and world points reach the screen through the main camera, wherever it stands
+// (the canvas is centred on the world origin and seen through the camera like the world).
 class Player {
 public:
     virtual ~Player() = default;
@@ -28,10 +34,10 @@ public:
     virtual void tapAt(eng::Vec2 screen) = 0;
     virtual void pointerDown(eng::Vec2 screen) = 0;
     virtual void pointerMove(eng::Vec2 screen) = 0;
-    // Press on the object, move through the world points (framesPerStep frames each),
-    // release at the last.
-    virtual void dragAlong(const std::string& name, const std::vector<eng::Vec2>& worldPath,
-                           int framesPerStep = 4) = 0;
+    // Press on the object, move the pointer through the screen points (framesPerStep frames
+    // at each), release at the last: what the drags below come to.
+    virtual void dragScreen(const std::string& name, const std::vector<eng::Vec2>& screenPath,
+                            int framesPerStep = 4) = 0;
     virtual void frames(int n = 1) = 0;
     virtual void seconds(float s) = 0;   // real seconds of frames
     // Runs frames until pred() holds; false if maxSeconds of frames pass first.
@@ -50,6 +56,38 @@ public:
     }
     eng::Vec2 screenOf(const std::string& name) { return engine().screenPointOf(obj(name)); }
     eng::Vec2 screenOfWorld(eng::Vec2 w) { return engine().worldToScreen(w); }
+    eng::Vec2 screenOfCanvas(eng::Vec2 c) { return engine().worldToScreen(c / eng::kCanvasPerWorld); }
+
+    // True when the object moves in canvas units (a UI object: a picture, a button), false
+    // when in world units (a body, a world sprite).
+    bool inCanvasUnits(const std::string& name) { return obj(name).isUI(); }
+    // Where a press on the object lands, in its own units (canvas or world, as above).
+    eng::Vec2 pointOf(const std::string& name) {
+        eng::Vec2 world = engine().screenToWorld(screenOf(name));
+        return inCanvasUnits(name) ? world * eng::kCanvasPerWorld : world;
+    }
+    // Press on the object, move through the points in its own units (framesPerStep frames
+    // at each), release at the last:
+    //     eng::Vec2 from = p.pointOf("dress");
+    //     p.drag("dress", {from + eng::Vec2{150, -40}, from + eng::Vec2{400, -80}});
+    void drag(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep = 4) {
+        if (inCanvasUnits(name)) dragCanvas(name, path, framesPerStep);
+        else dragAlong(name, path, framesPerStep);
+    }
+    // The same with canvas points, whatever the object.
+    void dragCanvas(const std::string& name, const std::vector<eng::Vec2>& canvasPath, int framesPerStep = 4) {
+        std::vector<eng::Vec2> screen;
+        for (eng::Vec2 c : canvasPath) screen.push_back(screenOfCanvas(c));
+        dragScreen(name, screen, framesPerStep);
+    }
+    // The same with world points, whatever the object.
+    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& worldPath, int framesPerStep = 4) {
+        std::vector<eng::Vec2> screen;
+        for (eng::Vec2 w : worldPath) screen.push_back(screenOfWorld(w));
+        dragScreen(name, screen, framesPerStep);
+    }
+    // A tap at a canvas point.
+    void tapCanvas(eng::Vec2 c) { tapAt(screenOfCanvas(c)); }
 };
 
 // Plain function pointers, so that every Definition is ready before any other static is

@@ -1,7 +1,9 @@
 #include "levels/level_kit.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "core/control_games.h"
 #include "services/ads_provider.h"
@@ -20,7 +22,26 @@ eng::ClipPtr kept(ClipMaker make) {
     if (it == clips.end()) it = clips.emplace(make, make()).first;
     return it->second;
 }
+
+// Holds the button's click and runs it on the press; the button itself then clicks nothing.
+class ClickOnPress : public eng::Component {
+public:
+    explicit ClickOnPress(std::function<void()> fn) : mClick(std::move(fn)) {}
+    void pointerDown() override {
+        auto* b = gameObject().get<eng::Button>();
+        if (b && b->interactable && mClick) mClick();
+    }
+private:
+    std::function<void()> mClick;
+};
 }  // namespace
+
+void clickOnPress(eng::GameObject& button) {
+    auto* b = button.get<eng::Button>();
+    if (!b || !b->onClick) return;
+    button.add<ClickOnPress>(std::move(b->onClick));
+    b->onClick = nullptr;
+}
 
 Kit build(eng::Engine& e, ClipMaker clip0, ClipMaker clip1, eng::Color background) {
     Kit kit;
@@ -103,6 +124,69 @@ eng::Vec2 keepInPlay(eng::Vec2 centre, eng::Vec2 size, Moves moves) {
 
 eng::Vec3 keepInPlayWorld(eng::Vec3 centre, eng::Vec2 size, Moves moves) {
     return {toWorld(keepInPlay(toCanvas(centre.xy()), toCanvas(size), moves)), centre.z};
+}
+
+// ---- PictureDrag
+//
+// A picture's own place ("own": its anchored position, or its local position for a world
+// sprite) and its canvas place differ by its parents' offset, the same wherever it stands,
+// since the parents are neither turned nor scaled.
+
+namespace {
+
+eng::Vec2 ownPlace(const eng::GameObject& o) { return o.isUI() ? o.anchoredPosition() : o.localPosition().xy(); }
+
+// Canvas units per own unit.
+float ownScale(const eng::GameObject& o) { return o.isUI() ? 1.f : eng::kCanvasPerWorld; }
+
+// The canvas point of the picture's centre, less its own place in canvas units.
+eng::Vec2 canvasShift(const eng::GameObject& o) {
+    eng::Vec2 centre = toCanvas(o.position().xy());
+    if (o.isUI()) {
+        eng::Vec2 size = o.rectSize(), pivot = o.rect().pivot;
+        centre = toCanvas(o.localToWorld(toWorld({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y})));
+    }
+    return centre - ownPlace(o) * ownScale(o);
+}
+
+// Canvas units the picture covers.
+eng::Vec2 canvasSize(const eng::GameObject& o) {
+    if (o.isUI()) return o.rectSize();
+    if (const auto* s = o.get<eng::SpriteRenderer>()) return toCanvas(s->size);
+    if (const auto* b = o.get<eng::BoxCollider>()) return toCanvas(b->size());
+    return {};
+}
+
+}  // namespace
+
+eng::Vec2 PictureDrag::finger(const eng::GameObject& o) {
+    eng::Vec2 canvas = toCanvas(eng::engine().screenToWorld(eng::pointer().screen));
+    // The pivot's canvas place less the picture's own place (in canvas units).
+    eng::Vec2 pivotShift = toCanvas(o.position().xy()) - ownPlace(o) * ownScale(o);
+    return (canvas - pivotShift) / ownScale(o);
+}
+
+void PictureDrag::press(const eng::GameObject& o) {
+    mPressedAt = ownPlace(o);
+    mGrab = mPressedAt - finger(o);
+}
+
+eng::Vec2 PictureDrag::target(const eng::GameObject& o) const {
+    eng::Vec2 at = finger(o) + offset / ownScale(o);
+    if (grab) at += mGrab;
+    if (moves == Moves::Vertical) at.x = mPressedAt.x;
+    if (moves == Moves::Horizontal) at.y = mPressedAt.y;
+    float k = ownScale(o);
+    eng::Vec2 shift = canvasShift(o);
+    return (keepInPlay(at * k + shift, canvasSize(o), moves) - shift) / k;
+}
+
+void PictureDrag::place(eng::GameObject& o, eng::Vec2 at) const {
+    float k = ownScale(o);
+    eng::Vec2 shift = canvasShift(o);
+    at = (keepInPlay(at * k + shift, canvasSize(o), moves) - shift) / k;
+    if (o.isUI()) o.setAnchoredPosition(at);
+    else o.setLocalPosition({at.x, at.y, o.localPosition().z});
 }
 
 }  // namespace level

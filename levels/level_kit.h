@@ -79,6 +79,11 @@ void stopClip();
 // the solved pictures find it alike.
 inline constexpr const char* kWin = "btn.win";
 
+// Makes a button act as the finger lands instead of as it lifts (once per tap), for a target
+// that moves fast or is covered again fast, so the finger may lift off it. Call it after the
+// button is bound.
+void clickOnPress(eng::GameObject& button);
+
 // Canvas units to world units and back (see Units above).
 constexpr eng::Vec2 toWorld(eng::Vec2 canvas) { return canvas / eng::kCanvasPerWorld; }
 constexpr eng::Vec2 toCanvas(eng::Vec2 world) { return world * eng::kCanvasPerWorld; }
@@ -114,5 +119,51 @@ eng::Vec2 keepInPlay(eng::Vec2 centre, eng::Vec2 size, Moves moves = Moves::Free
 // The same for an object of the world: centre and size in world units (the kit's camera
 // sits at the world origin), z kept.
 eng::Vec3 keepInPlayWorld(eng::Vec3 centre, eng::Vec2 size, Moves moves = Moves::Free);
+
+// ---- dragging a picture by hand
+//
+// A picture that follows the finger from the press to the release, moved by its place (no
+// physics): a UI picture by its anchored position (canvas units), a world sprite by its
+// position (world units). Its script keeps one PictureDrag and calls it from its handlers:
+//
+//     level::PictureDrag mDrag;   // the point pressed stays under the finger
+//     void pointerDown() override { mDrag.press(gameObject()); }
+//     void drag() override { mDrag.follow(gameObject()); }
+//     void pointerUp() override { mDrag.release(gameObject()); }
+//
+// Options, given where the script is made or in the member's initialiser:
+//
+//     level::PictureDrag mDrag{.grab = false, .offset = {-200, 100}, .moves = level::Moves::Vertical};
+//
+// Every place it puts the picture goes through keepInPlay, with the picture's own size (a UI
+// picture's rectangle, a sprite's size, else its collider), so none of it rests under the
+// header's bar, under the banner or off the canvas. A picture inside a parent is moved in the
+// parent's space; the parent may be placed anywhere but not turned or scaled.
+struct PictureDrag {
+    bool grab = true;          // true: the point pressed stays under the finger; false: the
+                               // picture's pivot (its centre, for pictures the kit makes) goes there
+    eng::Vec2 offset{};        // canvas units from the finger to where the picture goes
+    Moves moves = Moves::Free; // Vertical / Horizontal: the other coordinate stays as pressed
+
+    // From pointerDown: takes the grab and the coordinate an axis lock keeps.
+    void press(const eng::GameObject& o);
+    // From drag() (every frame of the press): puts the picture at target().
+    void follow(eng::GameObject& o) const { place(o, target(o)); }
+    // From pointerUp: a last follow, where the finger lets go.
+    void release(eng::GameObject& o) const { follow(o); }
+
+    // Where follow() would put the picture now, in its own units (anchored position or local
+    // position), already kept in the play area.
+    eng::Vec2 target(const eng::GameObject& o) const;
+    // Puts the picture at a place in its own units, kept in the play area (for a level whose
+    // rule picks the place itself).
+    void place(eng::GameObject& o, eng::Vec2 at) const;
+    // The finger, in the picture's own units: where its pivot would sit under the finger.
+    static eng::Vec2 finger(const eng::GameObject& o);
+
+    // Set by press() (public only so that the options above can be given by name).
+    eng::Vec2 mGrab{};         // own units: the picture's place less the finger's, at the press
+    eng::Vec2 mPressedAt{};    // own units: the picture's place at the press
+};
 
 }  // namespace level

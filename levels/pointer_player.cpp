@@ -60,10 +60,10 @@ void PointerPlayer::tapAt(eng::Vec2 screen) {
     pointerUp(screen);
 }
 
-void PointerPlayer::dragAlong(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) {
+void PointerPlayer::dragScreen(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) {
     press(name);
-    for (auto& w : path) {
-        pointerMove(engine().worldToScreen(w));
+    for (eng::Vec2 s : path) {
+        pointerMove(s);
         frames(std::max(framesPerStep - 1, 0));
     }
     pointerUp();

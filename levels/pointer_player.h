@@ -26,7 +26,7 @@ public:
     void release() override { pointerUp(); }
     void tap(const std::string& name) override;     // press, one frame, release
     void tapAt(eng::Vec2 screen) override;
-    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& worldPath, int framesPerStep = 4) override;
+    void dragScreen(const std::string& name, const std::vector<eng::Vec2>& screenPath, int framesPerStep = 4) override;
     // What a press at the object's place would reach ("" when nothing).
     std::string topAt(const std::string& name);
 

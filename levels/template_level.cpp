@@ -2,8 +2,10 @@
 //
 // The picture: a wrapped gift box on a table, and a hint card reading "Open the present!".
 // The trick:   knock on the box three times: it wobbles, then bursts open and a star is
-//              left where it stood; tap the star to win.
-// Objects:     "gift" (button, GSTemplate.btnGift), "card" (the hint card, decor),
+//              left where it stood; tap the star to win. The card can be pushed aside and
+//              hides nothing.
+// Objects:     "gift" (button, GSTemplate.btnGift), "note" (the hint card, GSTemplateCard:
+//              dragged by hand),
 //              "btn.win" (the star, GSTemplate.btnWin, hidden until the box opens),
 //              "GSTemplate" (the level script).
 //
@@ -68,6 +70,21 @@ public:
     }
 };
 
+// The hint card: follows the finger while the level is in play. A picture dragged by hand
+// goes through level::PictureDrag (levels/level_kit.h), which keeps it in the play area;
+// its options lock an axis or hold it off the finger.
+class GSTemplateCard : public eng::Component {
+public:
+    level::PictureDrag mDrag;           // the point pressed stays under the finger
+
+    void pointerDown() override {
+        if (level::playing()) mDrag.press(gameObject());
+    }
+    void drag() override {
+        if (level::playing()) mDrag.follow(gameObject());
+    }
+};
+
 // ---- sounds: clip 0 is a knock on the box, clip 1 the pop of the lid (the kit makes each
 //      once per run).
 eng::ClipPtr knockClip() { return eng::synth::renamed(eng::synth::knock(190), "template.knock"); }
@@ -85,8 +102,9 @@ void build(eng::Engine& e) {
     widgets::picture(e, nullptr, "table", {0, -380}, {1300, 60}, "", eng::Color::rgb(0xa8744f));
     eng::GameObject& gift = widgets::button(e, nullptr, "gift", kGiftAt, kGiftSize, "emoji:🎁");
     eng::GameObject& star = widgets::button(e, nullptr, level::kWin, kGiftAt, {220, 220}, "emoji:⭐");
-    eng::GameObject& card = widgets::picture(e, nullptr, "card", {380, -100}, {420, 200}, "", pal::cream);
+    eng::GameObject& card = widgets::image(e, nullptr, "note", {380, -100}, {420, 200}, "", pal::cream);
     widgets::label(e, &card, "text", {0, 0}, {400, 180}, "Open the\npresent!", 48, pal::ink);
+    card.add<GSTemplateCard>();
 
     auto* gs = e.create("GSTemplate").add<GSTemplate>();
     gs->mGift = &gift;
@@ -96,8 +114,13 @@ void build(eng::Engine& e) {
 }
 
 // ---- walkthrough: from the loaded scene to the win press, through the pointer only. It may
-//      read the scene to react (here: wait for the star), never call the scripts.
+//      read the scene to react (here: wait for the star), never call the scripts. Places are
+//      in the units of what is moved: canvas units for a picture (the note), world units for
+//      a body; p.pointOf(name) is where a press on it lands, in those units.
 void solve(level::Player& p) {
+    eng::Vec2 note = p.pointOf("note");
+    p.drag("note", {note + eng::Vec2{60, -40}, note + eng::Vec2{120, -80}});   // aside, as a player might
+
     for (int i = 0; i < 3; ++i) {
         p.tap("gift");
         p.seconds(0.2f);

@@ -120,7 +120,8 @@ public:
     void removeTouchMarks();  // every object tagged "touch", the last found first
     void loadSwitchImages();
 
-    // The hint of a scene number, or nullptr (scenes 47 to 52 and 100 have none).
+    // The hint of a scene number from the table of levels (core/level_table.inc), or nullptr
+    // (scenes 47 to 52 and 100 have none, nor does a scene that is no level).
     static const char* hintForScene(int scene);
 
     // Builds the bar, the panels and the notice into the current scene and wires every

@@ -1,72 +1,17 @@
-// The header's hint panels (the question, the hint itself, the video offer), the hint of
-// every scene, and the operations that open and reveal them.
-#include <iterator>
-
+// The header's hint panels (the question, the hint itself, the video offer) and the
+// operations that open and reveal them. Each level's hint is on its line of the table of
+// levels (core/level_table.inc).
 #include "core/control_data.h"
 #include "core/control_games.h"
+#include "core/level_table.h"
 #include "ui/game_header.h"
 #include "ui/header_parts.h"
 
 using namespace header;
 
-namespace {
-
-// Scene numbers 1 to 46; 28 is not a scene of the game.
-const char* const kHints[] = {
-    nullptr,
-    "Move the car to the right.",
-    "Pull up the chains.",
-    "Move the dark clouds.",
-    "Rang the doorbell.",
-    "Lift up the cups.",
-    "Touch the train.",
-    "Touch to control the car.",
-    "Follow the path to open the elevator door.",
-    "Touch to detonate all bombs in order.",
-    "Touch the musician to complete the notes.",
-    "The word PLAY.",
-    "Open all eggs.",
-    "Touch the dots with numbers from large to small.",
-    "Move the Knight to all chess board tiles.",
-    "Poke bottles.",
-    "Touch the screw to remove it.",
-    "Traffic light.",
-    "Touch to detonate the bomb.",
-    "Flush water to clean the toilet.",
-    "Flush hot water.",
-    "Make all emoji change color in the direction of the eye.",
-    "Move the balls into the bucket of water.",
-    "Move the moon down.",
-    "Move the white circle and the black triangle into the concrete mixer.",
-    "Choose the right hats for the characters.",
-    "Rotate the pieces.",
-    "Pumping balloons.",
-    nullptr,
-    "Touch the pieces to change positions.",
-    "Touch the pieces to move it.",
-    "Drink the strawberry juice from the cup on the left.",
-    "Use a pin to burst all the balloons.",
-    "Use a plunger to unclog the toilet.",
-    "Turn on 6 lights.",
-    "Turn on all the lights in the direction of the arrow.",
-    "Spin the wheel with 2 buttons.",
-    "Monsters eye.",
-    "Find the black triangle and drag it onto the white circle.",
-    "Turn on 4 lights as directed.",
-    "Remove dress on female icon.",
-    "Delete number 5 on the traffic sign.",
-    "Yellow + Red = Orange, Red + Blue = Purple, Blue + Yellow = Green.",
-    "Club is black, Spade is black, Diamond is red, Heart is red.",
-    "Press the button according to the color indicated.",
-    "Touch the corners of the paper as directed.",
-    "P = Pink, R = Red, O = Orange.",
-};
-
-}  // namespace
-
 const char* GameHeader::hintForScene(int scene) {
-    if (scene < 1 || scene >= int(std::size(kHints))) return nullptr;
-    return kHints[scene];
+    const LevelRow* row = levelRowOfScene(scene);
+    return row ? row->hint : nullptr;
 }
 
 void GameHeader::btnHint() {

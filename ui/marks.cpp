@@ -102,4 +102,46 @@ std::vector<eng::Template> winBursts() {
     return out;
 }
 
+void Flicker::play() {
+    auto* img = gameObject().get<eng::Image>();
+    if (!img) return;
+    if (mLeft <= 0) mAlpha = img->color.a;
+    mLeft = kSeconds;
+}
+
+void Flicker::update() {
+    if (mLeft <= 0) return;
+    mLeft -= eng::time().dt;
+    auto* img = gameObject().get<eng::Image>();
+    if (!img) return;
+    if (mLeft <= 0) return restore();
+    // Out, back, out, back, out, back: six steps of a sixth of the time each.
+    int step = int((kSeconds - mLeft) / (kSeconds / 6));
+    img->color.a = step % 2 == 0 ? mAlpha * 0.2f : mAlpha;
+}
+
+void Flicker::restore() {
+    mLeft = 0;
+    if (auto* img = gameObject().get<eng::Image>()) img->color.a = mAlpha;
+}
+
+void Pulse::setOn(bool on) {
+    if (on == mOn) return;
+    mOn = on;
+    if (on) {
+        mScale = gameObject().localScale();
+        mAge = 0;
+    } else {
+        gameObject().setLocalScale(mScale);
+    }
+}
+
+void Pulse::update() {
+    if (when) setOn(when());
+    if (!mOn) return;
+    mAge += eng::time().dt;
+    float k = 1 + amount * 0.5f * (1 - std::cos(2 * eng::kPi * mAge / 1.1f));
+    gameObject().setLocalScale(mScale * k);
+}
+
 }  // namespace marks

@@ -76,18 +76,17 @@ private:
     }
 };
 
-// The paper roll: dragged about by its position, and nothing more.
+// The paper roll: dragged about by its position (the point pressed under the finger), and
+// nothing more.
 class GS19Choi : public eng::Component {
 public:
-    eng::Vec3 v3_Offer;                 // grab offset, world units
+    level::PictureDrag mDrag;           // keeps the grab offset
 
     void pointerDown() override {
-        if (level::playing()) v3_Offer = drag::grabOffset(gameObject());
+        if (level::playing()) mDrag.press(gameObject());
     }
     void drag() override {
-        if (!level::playing()) return;
-        gameObject().setPosition(level::keepInPlayWorld(drag::pointerWorld(gameObject()) + v3_Offer,
-                                                        gameObject().get<eng::SpriteRenderer>()->size));
+        if (level::playing()) mDrag.follow(gameObject());
     }
 };
 

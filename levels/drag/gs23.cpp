@@ -76,21 +76,25 @@ public:
     eng::GameObject* mWin = nullptr;    // the sun
     eng::Vec3 mPos;                     // world position at start; must lie above mYMin
     float mYMin = -3;                   // world y at which it counts as down
+    // Straight down under the finger, and no lower than the player can reach it (the banner,
+    // the edge).
+    level::PictureDrag mDrag{.grab = false, .moves = level::Moves::Vertical};
 
     void start() override {
         mPos = gameObject().position();
         mYMin = -3;
     }
 
-    void pointerDown() override { level::click(); }
+    void pointerDown() override {
+        level::click();
+        mDrag.press(gameObject());
+    }
 
     void drag() override {
-        // Straight down, and no lower than the player can reach it (the banner, the edge).
-        float py = level::keepInPlayWorld({mPos.x, eng::engine().screenToWorld(eng::pointer().screen).y, mPos.z},
-                                          level::toWorld(gameObject().rectSize()), level::Moves::Vertical)
-                       .y;
-        if (!(py < gameObject().position().y)) return;
-        gameObject().setPosition({mPos.x, py, mPos.z});
+        eng::Vec2 to = mDrag.target(gameObject());
+        if (!(to.y < gameObject().anchoredPosition().y)) return;
+        mDrag.place(gameObject(), to);
+        float py = gameObject().position().y;
         float h = (py - mYMin) / (mPos.y - mYMin);
         if (h <= 0) {
             h = 0;
@@ -167,10 +171,10 @@ void build(eng::Engine& e) {
 
 // ---- walkthrough: pull the moon down past y -3, let go, and tap the sun once it is up.
 void solve(level::Player& p) {
-    eng::Vec2 at = p.obj("moon").position().xy();
+    eng::Vec2 at = p.pointOf("moon");   // canvas units
     p.press("moon");
     for (int step = 1; step <= 12; ++step) {
-        p.pointerMove(p.screenOfWorld({at.x, at.y - 0.5f * float(step)}));
+        p.pointerMove(p.screenOfCanvas({at.x, at.y - 50 * float(step)}));
         p.frames(3);
     }
     p.release();

@@ -35,16 +35,18 @@ public:
 
     void start() override { inS = 0; }
 
-    // Kept where it can be picked up again: clear of the header's bar and the banner.
-    void changePos(eng::Vec3 mp) {
-        gameObject().setPosition(level::keepInPlayWorld({mp.x, mp.y, 0}, gameObject().get<eng::SpriteRenderer>()->size));
-    }
+    // Up and to the left of the finger while dragged; kept where it can be picked up again
+    // (clear of the header's bar and the banner).
+    level::PictureDrag mDrag{.grab = false, .offset = level::toCanvas({-2, 1})};
 
-    void pointerDown() override { ++inS; }
-    void drag() override {
-        if (inS >= 2) changePos(drag::pointerWorld(gameObject()) + eng::Vec3{-2, 1, 0});
+    void pointerDown() override {
+        ++inS;
+        mDrag.press(gameObject());
     }
-    void pointerUp() override { changePos(drag::pointerWorld(gameObject())); }
+    void drag() override {
+        if (inS >= 2) mDrag.follow(gameObject());
+    }
+    void pointerUp() override { mDrag.place(gameObject(), level::PictureDrag::finger(gameObject())); }
 
     void contactEnter(eng::GameObject& other) override {
         if (other.tag != ControlGames::TAG_WIN) return;
@@ -70,16 +72,14 @@ public:
     }
 };
 
-// One of the things on the table: dragged about by its position.
+// One of the things on the table: dragged about by its position, the point pressed under
+// the finger.
 class GS38Move : public eng::Component {
 public:
-    eng::Vec3 mOffer;                   // grab offset, world units
+    level::PictureDrag mDrag;
 
-    void pointerDown() override { mOffer = drag::grabOffset(gameObject()); }
-    void drag() override {
-        gameObject().setPosition(level::keepInPlayWorld(drag::pointerWorld(gameObject()) + mOffer,
-                                                        gameObject().get<eng::SpriteRenderer>()->size));
-    }
+    void pointerDown() override { mDrag.press(gameObject()); }
+    void drag() override { mDrag.follow(gameObject()); }
 };
 
 // ---- sounds: clip 0 is the sparkle as the triangle meets the circle; no clip 1.
@@ -140,7 +140,7 @@ void solve(level::Player& p) {
     for (eng::GameObject* top = p.engine().hitTest(p.screenOf("spot")); top && top->name != "spot";
          top = p.engine().hitTest(p.screenOf("spot"))) {
         eng::Vec2 from = top->position().xy();
-        p.dragAlong(top->name, {from + eng::Vec2{0, 1.5f}, (from + parking) * 0.5f, parking}, 6);
+        p.drag(top->name, {from + eng::Vec2{0, 1.5f}, (from + parking) * 0.5f, parking}, 6);   // world units
         parking.x += 2.6f;
     }
     p.tap("spot");

@@ -25,9 +25,10 @@ namespace {
 class GS40Part : public eng::Component {
 public:
     static constexpr float kAside = 200;    // canvas units either side of the parent's origin
-    eng::GameObject* mParent = nullptr;     // the pointer is measured in its local space
+    eng::GameObject* mParent = nullptr;     // the piece's parent: the drag measures the pointer in its space
     eng::GameObject* mRT = nullptr;         // the dress's own rectangle
     bool isCantouch = true;
+    level::PictureDrag mDrag{.grab = false};  // pivot under the finger, no grab offset
 
     void start() override {
         isCantouch = true;
@@ -54,11 +55,7 @@ public:
     }
 
 private:
-    // The parent spans the canvas with its origin at the centre: its local space is the canvas's.
-    void follow() {
-        eng::Vec2 p = eng::engine().screenToLocal(*mParent, eng::pointer().screen);
-        mRT->setAnchoredPosition(level::keepInPlay(p, mRT->rectSize()));
-    }
+    void follow() { mDrag.follow(*mRT); }
 };
 
 // The door: opens only once the dress is off, folding to nothing in one second (mRT,
@@ -128,8 +125,8 @@ void build(eng::Engine& e) {
 
 // ---- walkthrough: pull the dress off to the right, open the door, tap the star.
 void solve(level::Player& p) {
-    eng::Vec2 from = p.obj("dress").position().xy();
-    p.dragAlong("dress", {from + eng::Vec2{1, -0.3f}, from + eng::Vec2{2.5f, -0.6f}, from + eng::Vec2{4, -0.8f}}, 6);
+    eng::Vec2 from = p.pointOf("dress");   // canvas units
+    p.drag("dress", {from + eng::Vec2{100, -30}, from + eng::Vec2{250, -60}, from + eng::Vec2{400, -80}}, 6);
     p.tap("door");
     p.until([&] { return p.engine().find("door") == nullptr; }, 2);
     p.tap(level::kWin);

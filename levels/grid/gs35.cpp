@@ -22,6 +22,7 @@
 #include "levels/grid/solvers.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
+#include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -187,6 +188,12 @@ void build(eng::Engine& e) {
     eng::Vec2 goal{(kGoal - 1.5f) * kCell, 1.5f * kCell};
     gs->mWin = &widgets::picture(e, &board, "win", goal, {kCell + 20, kCell + 20}, "i/35_ring");
     gs->mQuestion = &widgets::picture(e, &board, "lock", goal + eng::Vec2{56, -56}, {76, 76}, "emoji:🔒");
+    // Once the padlock has gone the flag beckons, and once its ring shows the ring does too:
+    // the flag takes a second press.
+    eng::GameObject* lock = gs->mQuestion;
+    auto* flagPulse = board.find("top." + std::to_string(kGoal))->add<marks::Pulse>();
+    flagPulse->when = [lock] { return !lock->activeSelf(); };
+    gs->mWin->add<marks::Pulse>()->setOn(true);
     widgets::picture(e, nullptr, "rule", {560, -30}, {360, 460}, "i/35_rule");
 }
 

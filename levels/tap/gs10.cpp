@@ -4,8 +4,8 @@
 //              music stave with four empty, pale notes waiting to be filled in, and a
 //              double bar line with an empty slot behind it.
 // The trick:   each musician plays one of the four notes, in an order shuffled at every
-//              start; find by trying who plays the next one (a wrong musician wipes the
-//              notes). The fourth note brings up a golden pair of notes behind the bar
+//              start; find by trying who plays the next one (a wrong musician flickers and
+//              wipes the notes). The fourth note brings up a golden pair of notes behind the bar
 //              line: tap it to win.
 // Objects:     "musician.0" … "musician.3" (buttons, GS10.btnGames(index)), "note.0" …
 //              "note.3" (the notes, arrObj, hidden at start), "btn.win" (the golden notes,
@@ -21,6 +21,7 @@
 #include "engine/synth.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
+#include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -133,12 +134,22 @@ void musicians(eng::Engine& e, GS10* gs) {
         eng::GameObject& m = widgets::button(e, nullptr, "musician." + std::to_string(i), {kMusicianX[i], kMusicianY},
                                              {240, 340}, "i/10_musician_" + std::to_string(i));
         const Instrument& in = kInstruments[i];
-        widgets::picture(e, &m, "instrument", in.at, {in.size, in.size}, in.emoji).setLocalRotation(in.turn);
+        eng::GameObject& held = widgets::picture(e, &m, "instrument", in.at, {in.size, in.size}, in.emoji);
+        held.setLocalRotation(in.turn);
         Hop* hop = m.add<Hop>();
+        // A musician who wipes the notes flickers, so a wrong first one is seen to land.
+        auto* flicker = m.add<marks::Flicker>();
+        auto* flickerHeld = held.add<marks::Flicker>();
         eng::Ref<GS10> script(gs);
-        m.get<eng::Button>()->onClick = [script, hop, i] {
+        m.get<eng::Button>()->onClick = [script, hop, flicker, flickerHeld, i] {
             hop->play();
-            if (GS10* s = script.get()) s->btnGames(i);
+            GS10* s = script.get();
+            if (!s) return;
+            s->btnGames(i);
+            if (level::playing() && s->inI == 0) {
+                flicker->play();
+                flickerHeld->play();
+            }
         };
     }
 }

@@ -3,8 +3,8 @@
 // The picture: a dark room with six light bulbs hanging from a wire under the ceiling and
 //              an unlit marquee sign with a star below them.
 // The trick:   the bulbs must be switched on in a secret order, drawn anew at every start
-//              (no bulb is ever at its own place in it); a wrong bulb puts every light out
-//              again. Find the order by trial, keeping what is already lit; with all six on
+//              (no bulb is ever at its own place in it); a wrong bulb flickers and puts every
+//              light out again. Find the order by trial, keeping what is already lit; with all six on
 //              the room lights up and the sign shines: tap the sign.
 // Objects:     "bulb.0" … "bulb.5" (buttons, GS34.btnGames(index)), "shade" (the room's
 //              darkness, GS34.mHidden), "btn.win" (the sign, GS34.mPanelWin, GS34.btnWin),
@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "levels/level_kit.h"
 #include "levels/levels.h"
+#include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -116,7 +117,14 @@ void build(eng::Engine& e) {
     gs->mImgWin = "i/34_sign_on";
     for (int i = 0; i < kBulbs; ++i) {
         eng::GameObject& bulb = hangBulb(e, i);
-        bulb.get<eng::Button>()->bind(gs, &GS34::btnGames, i);
+        // A bulb that puts the lights out flickers, so a wrong first bulb is seen to land.
+        auto* flicker = bulb.add<marks::Flicker>();
+        bulb.get<eng::Button>()->onClick = [script = eng::Ref<GS34>(gs), flicker, i] {
+            GS34* s = script.get();
+            if (!s) return;
+            s->btnGames(i);
+            if (level::playing() && s->inCB == 0) flicker->play();
+        };
         gs->arrButton.push_back(bulb.get<eng::Image>());
         gs->arrAnswer.push_back(i);
     }

@@ -1,11 +1,14 @@
 // Level 5 — scene GS5: the cups.
 //
 // The picture: three red cups upside down on a magician's table.
-// The trick:   lift the cups to find the golden ball under one of them, and tap the ball in
+// The trick:   lift the cups to find the gold coin under one of them, and tap the coin in
 //              the moment its cup is up (a cup pops up and drops straight back down).
-// Objects:     "cups" (the shared parent of cups and ball), "cup.0" … "cup.2" (buttons,
-//              GS5Button.btnGames), "btn.win" (the ball and win button, GS5.btnWin, drawn
+// Objects:     "cups" (the shared parent of cups and coin), "cup.0" … "cup.2" (buttons,
+//              GS5Button.btnGames), "btn.win" (the coin and win button, GS5.btnWin, drawn
 //              under the cups: each cup covers its place until it lifts), "GS5".
+//
+// The coin lies flat, half as tall as the lift, so it shows whole for most of the cup's
+// short hop, and it is won by the press alone (level::clickOnPress).
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,7 +105,7 @@ void build(eng::Engine& e) {
     widgets::picture(e, nullptr, "curtain.right", {830, -80}, {260, 920}, "i/5_curtain").setLocalScale({-1, 1});
     widgets::picture(e, nullptr, "table", {0, -395}, {1500, 290}, "i/5_table");
 
-    // Cups and ball share one parent; the ball comes first, so every cup is drawn over it.
+    // Cups and coin share one parent; the coin comes first, so every cup is drawn over it.
     eng::GameObject& cups = e.createUI("cups", {1500, 600});
     cups.setAnchoredPosition({0, 50});
     auto onTable = [](eng::GameObject& o, float x) {
@@ -110,13 +113,14 @@ void build(eng::Engine& e) {
         o.rect().pivot = {0.5f, 0};
         o.setAnchoredPosition({x, 0});
     };
-    eng::GameObject& target = button(e, &cups, "btn.win", {}, {150, 150}, "i/5_ball");
+    eng::GameObject& target = button(e, &cups, "btn.win", {}, {240, 100}, "i/5_coin");
     onTable(target, kCupX[0]);
 
     eng::GameObject& script = e.create("GS5");
     auto* gs = script.add<GS5>();
     gs->mTarget = &target;
     target.get<eng::Button>()->bind(gs, &GS5::btnWin);
+    level::clickOnPress(target);
     for (int i = 0; i < 3; ++i) {
         eng::GameObject& cup = button(e, &cups, "cup." + std::to_string(i), {}, {300, 340}, "i/5_cup");
         onTable(cup, kCupX[i]);
@@ -125,15 +129,15 @@ void build(eng::Engine& e) {
     }
 }
 
-// ---- walkthrough: find the cup the ball went under, lift it, tap the ball while it shows.
+// ---- walkthrough: find the cup the coin went under, lift it, tap the coin while it shows.
 void solve(level::Player& p) {
-    eng::GameObject& ball = p.obj("btn.win");
+    eng::GameObject& coin = p.obj("btn.win");
     std::string cup;
     for (int i = 0; i < 3; ++i)
-        if (p.obj("cup." + std::to_string(i)).localPosition() == ball.localPosition()) cup = "cup." + std::to_string(i);
-    if (cup.empty()) throw std::runtime_error("the ball is under no cup");
+        if (p.obj("cup." + std::to_string(i)).localPosition() == coin.localPosition()) cup = "cup." + std::to_string(i);
+    if (cup.empty()) throw std::runtime_error("the coin is under no cup");
     p.tap(cup);
-    p.until([&] { return p.engine().hitTest(p.screenOf("btn.win")) == &ball; }, 1);
+    p.until([&] { return p.engine().hitTest(p.screenOf("btn.win")) == &coin; }, 1);
     p.tap("btn.win");
 }
 

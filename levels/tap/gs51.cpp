@@ -8,10 +8,12 @@
 // The trick:   each press turns a run of neighbouring pieces one sixth of a turn (the pieces
 //              glide 1 degree a frame, always the same way round), so the buttons must be
 //              pressed the right number of times each: the two-piece buttons on the ends do
-//              the fine work. With every orange wedge at the top, any button takes the win.
-// Objects:     "socket.<i>" (decor), "piece.<i>" (GS51Rotated), "button.<b>" (buttons,
+//              the fine work. With every orange wedge at the top the pieces glow and the
+//              buttons pulse: any button takes the win.
+// Objects:     "glow.<i>" (the halo behind piece i, shown once all stand upright),
+//              "socket.<i>" (decor), "piece.<i>" (GS51Rotated), "button.<b>" (buttons,
 //              btnGames(b)) with "pip.<k>", "btn.win" (GS51.mWin: hidden, and the level never
-//              shows it), "GS51" (the level script).
+//              shows it), "GS51" (the level script), "glow" (UprightGlow).
 #include <array>
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "levels/level_kit.h"
 #include "levels/levels.h"
+#include "ui/marks.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -113,6 +116,25 @@ public:
     }
 };
 
+// Lights a halo behind every piece and sets the buttons pulsing once every piece stands
+// upright and still: the look of a solved board, which a press of any button takes. Silent.
+class UprightGlow : public eng::Component {
+public:
+    GS51* mLevel = nullptr;
+    std::vector<eng::GameObject*> arrGlow;
+
+    bool solved() const {
+        if (!mLevel || !mLevel->isWin) return false;
+        for (GS51Rotated* p : mLevel->arrImg)
+            if (p->inR != p->inR_Target) return false;
+        return true;
+    }
+    void update() override {
+        bool on = solved();
+        for (eng::GameObject* g : arrGlow) g->setActive(on);
+    }
+};
+
 // ---- sounds: the level is silent.
 
 // ---- scene (canvas units)
@@ -121,10 +143,11 @@ constexpr float kPieceY = 90;
 constexpr float kButtonY = -285;
 
 // Button b: a turning arrow over a strip of four little hexagons, white where b turns.
-void turnButton(eng::Engine& e, GS51* gs, int b) {
+void turnButton(eng::Engine& e, GS51* gs, UprightGlow* glow, int b) {
     eng::GameObject& btn = widgets::button(e, nullptr, "button." + std::to_string(b), {kPieceX[b], kButtonY},
                                            {240, 170}, "i/51_button");
     btn.get<eng::Button>()->bind(gs, &GS51::btnGames, b);
+    btn.add<marks::Pulse>()->when = [glow] { return glow->solved(); };
     for (int k = 0; k < 4; ++k) {
         eng::Color c = kTurns[size_t(b)][size_t(k)] ? eng::Color::white() : eng::Color{0.2f, 0.3f, 0.4f, 0.35f};
         widgets::picture(e, &btn, "pip." + std::to_string(k), {-66.f + 44 * k, -41}, {38, 34}, "i/51_pip", c);
@@ -136,7 +159,12 @@ void build(eng::Engine& e) {
     widgets::picture(e, nullptr, "board", {0, 90}, {1420, 400}, "i/51_board");
 
     std::vector<GS51Rotated*> pieces;
+    std::vector<eng::GameObject*> glows;
     for (int i = 0; i < 4; ++i) {
+        eng::GameObject& halo = widgets::picture(e, nullptr, "glow." + std::to_string(i), {kPieceX[i], kPieceY}, {390, 390},
+                                                 "i/51_glow");
+        halo.add<marks::Pulse>()->setOn(true);
+        glows.push_back(&halo);
         widgets::picture(e, nullptr, "socket." + std::to_string(i), {kPieceX[i], kPieceY + 4}, {300, 300}, "i/51_socket");
         eng::GameObject& piece = widgets::picture(e, nullptr, "piece." + std::to_string(i), {kPieceX[i], kPieceY},
                                                   {236, 236}, "i/51_piece");
@@ -148,7 +176,10 @@ void build(eng::Engine& e) {
     gs->arrImg = pieces;
     gs->mWin = &win;
     win.get<eng::Button>()->bind(gs, &GS51::btnWin);
-    for (int b = 0; b < 4; ++b) turnButton(e, gs, b);
+    auto* glow = e.create("glow").add<UprightGlow>();
+    glow->mLevel = gs;
+    glow->arrGlow = glows;
+    for (int b = 0; b < 4; ++b) turnButton(e, gs, glow, b);
 }
 
 // ---- walkthrough: a solver that reads how far each piece stands turned from the top and

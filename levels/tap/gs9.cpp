@@ -167,8 +167,11 @@ void build(eng::Engine& e) {
         auto* drift = b.add<GS9Bomb>();
         drift->mR = body;
         drift->mRT = &b;
-        // The number sits on the cream disc of the sprite, a little left of and below centre.
-        widgets::label(e, &b, "label", {-6, -12}, {64, 64}, std::to_string(i + 1), 46, pal::ink);
+        // The number sits on the cream disc of the sprite, a little left of and below centre,
+        // as large as the disc holds: it is read on the move.
+        widgets::label(e, &b, "label", {-6, -14}, {84, 84}, std::to_string(i + 1), 66, pal::ink);
+        // A bomb goes off as the finger lands: at its speed, the finger would lift elsewhere.
+        level::clickOnPress(b);
         gs->arrBomb[size_t(i)] = &b;
     }
 

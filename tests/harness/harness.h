@@ -42,7 +42,7 @@ public:
     // Loads a scene at once (the first load also wakes the long-lived objects).
     void load(const std::string& scene);
 
-    // Time (frames, seconds, until) and the pointer (press, tap, dragAlong, pointerDown …)
+    // Time (frames, seconds, until) and the pointer (press, tap, drag, pointerDown …)
     // come from level::PointerPlayer; a press that would land on another object than the
     // one named fails the test.
 
@@ -109,8 +109,8 @@ public:
     void tapAt(eng::Vec2 s) override { if (!mStopped) mTo.tapAt(s); }
     void pointerDown(eng::Vec2 s) override { if (!mStopped) mTo.pointerDown(s); }
     void pointerMove(eng::Vec2 s) override { if (!mStopped) mTo.pointerMove(s); }
-    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) override {
-        if (!stopAt(name)) mTo.dragAlong(name, path, framesPerStep);
+    void dragScreen(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) override {
+        if (!stopAt(name)) mTo.dragScreen(name, path, framesPerStep);
     }
     void frames(int n) override { if (!mStopped) mTo.frames(n); }
     void seconds(float s) override { if (!mStopped) mTo.seconds(s); }
