@@ -81,8 +81,8 @@ public:
     void tapAt(eng::Vec2 s) override { if (go()) mTo.tapAt(s); }
     void pointerDown(eng::Vec2 s) override { if (go()) mTo.pointerDown(s); }
     void pointerMove(eng::Vec2 s) override { if (go()) mTo.pointerMove(s); }
-    void dragAlong(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) override {
-        if (go(name)) mTo.dragAlong(name, path, framesPerStep);
+    void dragScreen(const std::string& name, const std::vector<eng::Vec2>& path, int framesPerStep) override {
+        if (go(name)) mTo.dragScreen(name, path, framesPerStep);
     }
     void frames(int n) override { if (go()) mTo.frames(n); }
     void seconds(float s) override { if (go()) mTo.seconds(s); }
