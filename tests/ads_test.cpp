@@ -339,6 +339,7 @@ TEST_F(HouseAdsTest, TheInterstitialBlocksThePlayerUntilItsCountdownLetsHimClose
     EXPECT_FALSE(active("ads.full.countdown"));
     run.tap("ads.full.close");
     EXPECT_FALSE(house.interstitialOpen());
+    run.seconds(widgets::kShieldSeconds);   // the press shield's moment after a close
     run.tap("button");
     EXPECT_EQ(run.comp<eng::Text>("label").text, "Pressed 1");
 }

@@ -12,6 +12,7 @@
 #include "services/ads_manager.h"
 #include "services/ads_provider.h"
 #include "tests/harness/harness.h"
+#include "ui/widgets.h"
 #include "tests/harness/test_level.h"
 #include "ui/control_audio.h"
 #include "ui/game_header.h"
@@ -320,6 +321,7 @@ TEST(Header, AWayOutOntoASceneThatCannotLoadLeavesThePlayerWhereTheyWere) {
             g.run.seconds(0.3f);
         } else {
             g.header().btnClose();
+            g.run.seconds(widgets::kShieldSeconds);   // the press shield's moment after a close
         }
         if (CG::inStatus == CG::GAMES_PLAY) win(g);
         EXPECT_EQ(g.status(c.level), CG::LEVEL_WIN_PERFECT);
@@ -430,6 +432,7 @@ TEST(Header, RevealingAHintSpendsOneAndRecordsIt) {
         EXPECT_EQ(g.status(4), c.after);
         EXPECT_EQ(g.text("header.hintCount"), "1") << "the badge follows the allowance";
         g.run.tap("hint.ok");
+        g.run.seconds(widgets::kShieldSeconds);   // the press shield's moment after a close
         g.run.tap("header.hint");
         EXPECT_EQ(g.panelsShown(), Names{"panel.hint"}) << "now free";
         EXPECT_EQ(ControlData::mHintAmount, 1);
@@ -636,6 +639,7 @@ TEST(Header, TheSwitchesFollowTheAudioPlayerInTheBarAndThePausePanel) {
     EXPECT_EQ(sprite("header.music"), "ui/btnMusic");
     EXPECT_EQ(sprite("header.sound"), "ui/btnSoundOff");
     g.run.audio().clear();
+    g.run.seconds(widgets::kShieldSeconds);   // the press shield's moment after a close
     g.run.tap("header.sound");
     EXPECT_EQ(sprite("header.sound"), "ui/btnSound");
     EXPECT_EQ(g.run.audio().audiblePlays(), Names{"click"}) << "the click sounds once the sound is back on";

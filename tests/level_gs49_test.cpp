@@ -10,6 +10,7 @@
 #include "core/control_games.h"
 #include "levels/levels.h"
 #include "tests/harness/harness.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TEST(Gs49, PressesUnderAPanelOrAfterTheSolveDoNothing) {
     g.run.obj(tile(0)).get<eng::Button>()->click();  // as if a press got through the panel
     EXPECT_EQ(g.tint(0), eng::Color::white());
     g.run.tap("pause.resume");
+    g.run.seconds(widgets::kShieldSeconds);   // the press shield's moment after a close
 
     g.arrange({2, 3, 1, 2, 4, 3, 3, 2, 2});
     g.run.tap(tile(0));

@@ -9,6 +9,7 @@
 #include "core/control_games.h"
 #include "levels/levels.h"
 #include "tests/harness/harness.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ TEST(Gs9, APressWhileAPanelIsOpenSetsNothingOff) {
     EXPECT_EQ(g.booms(), 0);
     g.run.tap("pause.resume");
     ASSERT_EQ(ControlGames::inStatus, ControlGames::GAMES_PLAY);
+    g.run.seconds(widgets::kShieldSeconds);   // the press shield's moment after a close
     g.run.tap(bombName(0));
     EXPECT_FALSE(g.bomb(0).activeSelf()) << "play goes on once the panel is closed";
 }

@@ -137,6 +137,7 @@ void GameHeader::btnClose() {
     for (eng::GameObject* p : {mHint, mHintQuestion, mHintShop, mSkipQuestion, mSkipShop, mPanelPause}) show(p, false);
     ControlGames::inStatus = ControlGames::GAMES_PLAY;
     loadSwitchImages();
+    if (mShield) mShield->raise();
 }
 
 // ---------------------------------------------------------------- leaving
@@ -255,6 +256,7 @@ GameHeader& GameHeader::create(eng::Engine& e) {
     buildCompletePanel(e, h);
     buildLostLook(e, h);
     buildAdCover(e, h);
+    h->mShield = &pressShield(e, nullptr, "header.shield", kLayerPanel);
 
     // The notice: light text on a dark pill, on top of everything.
     {

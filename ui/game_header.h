@@ -54,6 +54,9 @@
 //                                 above a hint panel still open when the win is settled
 //   "header.lost"    a lost level's look ("Try again!", the replay arrow turning, a bar
 //                    filling over the 3 s), under the bar, taking no presses
+//   "header.shield"  a widgets::PressShield over the panels: for a moment after a panel
+//                    closes (btnClose) it takes the presses, so a second tap on the close
+//                    spot never reaches the bar or the level beneath
 //   "panel.ads"      the ad cover (widgets::kLayerAds), over every panel
 //   "header.notice"  mTextNotify (widgets::kLayerNotice), over everything
 //
@@ -68,6 +71,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "ui/widgets.h"
 
 class GameHeader : public eng::Component {
 public:
@@ -91,6 +95,7 @@ public:
     eng::Text* mTextNotify = nullptr;         // the notice; hidden when its time is up
     eng::Text* mTextLevel = nullptr;          // "Lv: N"
     eng::GameObject* mLostLook = nullptr;     // "Try again!" over a lost level until its replay
+    widgets::PressShield* mShield = nullptr;  // raised as a panel closes
 
     void awake() override;    // names the delayed calls "sendWin" and "btnReplay"
     void onShow() override;   // reloads the switch images

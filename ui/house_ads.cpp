@@ -169,6 +169,7 @@ bool HouseAdsProvider::buildScreens() {
     buildBanner(root);
     buildFull(root);
     buildVideo(root);
+    mShieldId = widgets::pressShield(mEngine, &root, "ads.shield", kLayerScreens).gameObject().id();
     return true;
 }
 
@@ -268,6 +269,7 @@ void HouseAdsProvider::drawScreen(Screen s, bool open) {
     eng::GameObject* o = object(s == Screen::Full ? mFullId : mVideoId);
     if (!o) return;
     o->setActive(open);
+    if (eng::GameObject* shield = object(mShieldId); shield && !open) shield->get<widgets::PressShield>()->raise();
     // The clip's sound track, under the game's sound switch.
     if (auto* sound = s == Screen::Video ? o->get<eng::AudioSource>() : nullptr) {
         sound->stop();

@@ -14,7 +14,8 @@
 //                  countdown ("ads.video.countdown"). The close button "ads.video.close" is
 //                  there from the start.
 // The two full-screen screens draw on kLayerScreens, above every layer of the game
-// (notices included), so nothing under them can be pressed while one is open.
+// (notices included), so nothing under them can be pressed while one is open, nor for
+// widgets::kShieldSeconds after it closes ("ads.shield", a widgets::PressShield).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,7 @@ private:
     eng::Engine& mEngine;
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);  // buttons check it before calling in
     uint64_t mRootId = 0, mBannerId = 0, mFullId = 0, mVideoId = 0;
+    uint64_t mShieldId = 0;   // "ads.shield": takes the presses for a moment after a screen closes
     uint64_t mFullCountdownId = 0, mFullCloseId = 0, mVideoCountdownId = 0, mVideoBarId = 0;
 };
 

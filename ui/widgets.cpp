@@ -10,6 +10,24 @@ eng::GameObject& image(eng::Engine& e, eng::GameObject* parent, const std::strin
     return o;
 }
 
+void PressShield::raise(float seconds) {
+    mLeft = seconds;
+    gameObject().setActive(true);
+}
+
+void PressShield::update() {
+    mLeft -= eng::time().unscaledDt;
+    if (mLeft <= 0) gameObject().setActive(false);
+}
+
+PressShield& pressShield(eng::Engine& e, eng::GameObject* parent, const std::string& name, int layer) {
+    eng::GameObject& o = image(e, parent, name, {0, 0}, {1920, 1080}, "", eng::Color::clear());
+    o.rect().stretch = true;
+    o.layer = layer;
+    o.setActive(false);
+    return *o.add<PressShield>();
+}
+
 eng::GameObject& picture(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                          eng::Vec2 size, const std::string& sprite, eng::Color color) {
     eng::GameObject& o = image(e, parent, name, pos, size, sprite, color);

@@ -82,6 +82,23 @@ eng::GameObject& button(eng::Engine& e, eng::GameObject* parent, const std::stri
                         eng::Vec2 size, const std::string& sprite, const std::string& text = "",
                         std::function<void()> onClick = {});
 
+// A press shield: an invisible, full-screen hit target, hidden until raised. Raised as an
+// overlay closes (an ad's screen, a panel), it takes the presses for kShieldSeconds of real
+// time, so that a second tap on the close button's spot, just after it has gone, does not
+// press whatever lay beneath (a header button, a switch, the puzzle).
+constexpr float kShieldSeconds = 0.3f;
+class PressShield : public eng::Component {
+public:
+    void raise(float seconds = kShieldSeconds);
+    bool raised() const { return mLeft > 0; }
+    void update() override;
+
+private:
+    float mLeft = 0;   // real seconds
+};
+// Makes one (hidden) on the given layer; drawn after its siblings, it lies over them.
+PressShield& pressShield(eng::Engine& e, eng::GameObject* parent, const std::string& name, int layer);
+
 // A modal panel, hidden: a full-screen shade that takes every hit (the object returned,
 // named name), with a card of the given size in the middle (the child "card") and a title.
 eng::GameObject& modalPanel(eng::Engine& e, const std::string& name, eng::Vec2 cardSize, const std::string& title,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -11,6 +13,9 @@
 #include "engine/backend/sdl2/audio_mixer.h"
 #include "engine/backend/sdl2/sdl_renderer.h"
 #include "engine/log.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace eng {
 
@@ -38,6 +43,91 @@ void defaultSize(int& w, int& h) {
     w = std::max(int(fw), 320);
     h = std::max(int(fh), 180);
 }
+
+#if defined(__EMSCRIPTEN__)
+// In the browser the canvas has the device's pixel ratio (devicePixelRatio) of pixels per
+// CSS pixel, and a phone's 3x screen can be more than its browser can fill 60 times a
+// second. The frame time is measured over the first second of frames drawn one after the
+// other (after a few frames for the rasters of a new size); where it is longer than a 60th
+// of a second (57 frames a second or fewer), the canvas is given a lower ratio, chosen for
+// 60 frames from the measured rate (pixels cost as the square of the ratio), and the
+// browser scales it to the page. That is measured again, three times at the most. Never
+// below half the device's ratio (1.5 on a 3x phone) nor below one pixel per CSS pixel:
+// the page's own pixels, the density a 1920x1080 picture has on a desktop screen. The
+// sprites are rasterised at the size then drawn. The page reads the ratio drawn at as
+// Module.zestoriaDrawingRatio.
+// The canvas follows devicePixelRatio as SDL reads it: the page's value is replaced by the
+// device's own times the share drawn (so a zoom or another screen still counts), and a
+// resize makes SDL size the canvas again.
+EM_JS(void, zestoriaDrawAtRatio, (double ratio, double device), {
+    var real = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+               Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+    if (!Module['zestoriaRealPixelRatio'] && real && real.get) {
+        Module['zestoriaRealPixelRatio'] = real.get.bind(window);
+        Object.defineProperty(window, 'devicePixelRatio', {
+            configurable: true,
+            get: function() { return Module['zestoriaRealPixelRatio']() * Module['zestoriaRatioShare']; },
+        });
+    }
+    Module['zestoriaRatioShare'] = ratio / device;
+    Module['zestoriaDrawingRatio'] = ratio;
+    window.dispatchEvent(new Event('resize'));
+});
+
+class DrawingRatio {
+public:
+    DrawingRatio() {
+        mDevice = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+        mLowest = std::min(mDevice, std::max(1.0, mDevice / 2));
+        mRatio = mDevice;
+        EM_ASM({ Module['zestoriaDrawingRatio'] = window.devicePixelRatio || 1; });
+    }
+    // At the end of every frame (the browser calls one a display refresh).
+    void frame(bool presented) {
+        double now = emscripten_get_now();
+        bool consecutive = presented && mLastPresented;
+        mLastPresented = presented;
+        if (mDone || !presented) {
+            mLast = now;
+            return;
+        }
+        if (consecutive && mSkip == 0) {
+            mMeasuredMs += now - mLast;
+            ++mMeasuredFrames;
+        } else if (consecutive) {
+            --mSkip;
+        }
+        mLast = now;
+        if (mMeasuredMs < kMeasureMs) return;
+        double fps = 1000.0 * mMeasuredFrames / mMeasuredMs;
+        mMeasuredMs = 0;
+        mMeasuredFrames = 0;
+        mSkip = kSettleFrames;
+        if (fps > kHeldFps || mRatio <= mLowest || ++mSteps > kMaxSteps) {
+            mDone = true;
+            return;
+        }
+        double ratio = std::clamp(mRatio * std::sqrt(fps / 60) * 0.95, mLowest, mRatio);
+        logLine("window: " + std::to_string(int(fps + 0.5)) + " frames a second at a pixel ratio of " + rounded(mRatio) +
+                "; drawing at " + rounded(ratio) + " from now on");
+        mRatio = ratio;
+        publish();
+    }
+
+private:
+    static constexpr double kMeasureMs = 1000;
+    static constexpr double kHeldFps = 57;
+    static constexpr int kSettleFrames = 8;
+    static constexpr int kMaxSteps = 3;
+    static std::string rounded(double r) { return std::to_string(std::lround(r * 100) / 100.0).substr(0, 4); }
+    void publish() { zestoriaDrawAtRatio(mRatio, mDevice); }
+
+    double mDevice = 1, mLowest = 1, mRatio = 1;
+    double mLast = 0, mMeasuredMs = 0;
+    int mMeasuredFrames = 0, mSkip = kSettleFrames, mSteps = 0;
+    bool mLastPresented = false, mDone = false;
+};
+#endif
 
 class Window : public Backend {
 public:
@@ -160,6 +250,7 @@ public:
     // the start of the one before, so a still scene costs a wake-up a period, not a busy loop.
     void waitForNextFrame(bool presented) override {
 #if defined(__EMSCRIPTEN__)
+        mDrawingRatio.frame(presented);
         return;
 #endif
         auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / mRefreshHz));
@@ -242,6 +333,9 @@ private:
     bool mPictureLost = false;
     int mRefreshHz = kDefaultRefreshHz;
     Clock::time_point mFrameStart;  // when the frame now running began
+#if defined(__EMSCRIPTEN__)
+    DrawingRatio mDrawingRatio;
+#endif
 };
 
 }  // namespace
