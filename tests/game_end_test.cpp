@@ -57,7 +57,7 @@ TEST(GameEnd, TheLastUnsolvedLevelOrTheLastLevelEndsTheGame) {
         eng::GameObject& tally = *run.obj("panel.gameover").find("card/gameover.tally");
         EXPECT_EQ(tally.activeInHierarchy(), c.ends);
         if (c.ends) {
-            EXPECT_EQ(tally.get<eng::Text>()->text, std::to_string(clean) + " levels solved without a hint or a skip");
+            EXPECT_EQ(tally.get<eng::Text>()->text, std::to_string(clean) + " solved without a hint or a skip");
         }
     }
 }

@@ -58,7 +58,7 @@ void header::buildCompletePanel(eng::Engine& e, GameHeader* h) {
     boundButton(e, &card, "gameover.back", {-350, -250}, {130, 130}, "ui/btn_back", h, &GameHeader::btnBack);
     boundButton(e, &card, "gameover.replay", {350, -250}, {130, 130}, "ui/btn_replay", h, &GameHeader::btnReplay);
     // The end of the game's tally, under the trophy.
-    widgets::label(e, &card, "gameover.tally", {0, -132}, {900, 56}, "", 40, widgets::palette::orange).setActive(false);
+    widgets::label(e, &card, "gameover.tally", {0, -140}, {940, 50}, "", 38, widgets::palette::orange).setActive(false);
     h->mPanelGameover = &p;
 }
 
@@ -70,7 +70,5 @@ void header::showGameComplete(GameHeader& h, bool complete) {
         complete ? "All " + std::to_string(all) + " levels solved!" : std::string(kLevelTitle);
     eng::GameObject* tally = card.child("gameover.tally");
     tally->setActive(complete);
-    int clean = ControlData::solvedWithoutHelp();
-    tally->get<eng::Text>()->text =
-        std::to_string(clean) + (clean == 1 ? " level" : " levels") + " solved without a hint or a skip";
+    tally->get<eng::Text>()->text = std::to_string(ControlData::solvedWithoutHelp()) + " solved without a hint or a skip";
 }
