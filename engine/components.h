@@ -83,7 +83,8 @@ enum class BodyType { Static, Kinematic, Dynamic };
 //     o.add<eng::Body>(eng::BodyDef{.gravityScale = 0, .fixedRotation = true});
 struct BodyDef {
     BodyType type = BodyType::Dynamic;
-    float gravityScale = 1;       // times the world's gravity (10 world units per second squared, down)
+    float gravityScale = 1;       // times the world's gravity (Engine::gravity: 9.81 world units
+                                  // per second squared, down)
     float density = 1;            // mass per square world unit
     float friction = 0.4f;        // 0 glides, 1 grips
     float restitution = 0;        // 0 no bounce, 1 full bounce
