@@ -52,7 +52,9 @@ struct Frames {
         engine.setViewport(backend.outputSize());
         engine.frame(scripted ? eng::Physics::kStep : backend.frameSeconds(), events);
         backend.audio().update();
-        shown = engine.sceneHasRun();
+        // A held frame is drawn too: the ad over the scene must go on moving, even over a
+        // scene loaded under it that waits for the ad to close before its first frame.
+        shown = engine.sceneHasRun() || engine.sceneHeld();
         bool presented = false;
         if (shown && !file.empty()) {
             save(file);

@@ -57,6 +57,18 @@ void ControlData::SetRate() { writeAndSave(ControlGames::TEXT_IN_RATE, 1); }
 
 int ControlData::getLevelStatus(int inL) { return eng::settings().getInt(statusKey(inL), inL < 2 ? 1 : 0); }
 
+int ControlData::solvedLevels() {
+    int n = 0;
+    for (int l = 1; l <= ControlGames::LEVEL_AMOUNT; ++l) n += getLevelStatus(l) >= ControlGames::LEVEL_WIN;
+    return n;
+}
+
+int ControlData::solvedWithoutHelp() {
+    int n = 0;
+    for (int l = 1; l <= ControlGames::LEVEL_AMOUNT; ++l) n += getLevelStatus(l) == ControlGames::LEVEL_WIN_PERFECT;
+    return n;
+}
+
 bool ControlData::setLevelStatusWin(int inL) {
     if (!isLevel(inL)) return false;
     int s = getLevelStatus(inL);

@@ -40,6 +40,10 @@ public:
     static int GetRate();
     static void SetRate();
     static int getLevelStatus(int inL);
+    // Levels solved so far (status LEVEL_WIN or above), and of them the ones solved
+    // without a hint (LEVEL_WIN_PERFECT: a level skipped and then solved counts here).
+    static int solvedLevels();
+    static int solvedWithoutHelp();
     static bool setLevelStatusWin(int inL);
     static void setLevelStatusSkip(int inL);
     static void setLevelStatusHint(int inL);

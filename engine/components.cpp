@@ -31,6 +31,13 @@ void BoxCollider::setTrigger(bool t) {
     mDirty = true;
 }
 
+void BoxCollider::setLayers(uint16_t layer, uint16_t mask) {
+    if (layer == mLayer && mask == mMask) return;
+    mLayer = layer;
+    mMask = mask;
+    mLayersDirty = true;
+}
+
 // ---------------------------------------------------------------- particles
 
 void ParticleBurst::start() {

@@ -1,5 +1,6 @@
 // The engine's own components: what a scene object can show, hit, move or play.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,7 +83,8 @@ enum class BodyType { Static, Kinematic, Dynamic };
 //     o.add<eng::Body>(eng::BodyDef{.gravityScale = 0, .fixedRotation = true});
 struct BodyDef {
     BodyType type = BodyType::Dynamic;
-    float gravityScale = 1;       // times the world's gravity (10 world units per second squared, down)
+    float gravityScale = 1;       // times the world's gravity (Engine::gravity: 9.81 world units
+                                  // per second squared, down)
     float density = 1;            // mass per square world unit
     float friction = 0.4f;        // 0 glides, 1 grips
     float restitution = 0;        // 0 no bounce, 1 full bounce
@@ -139,13 +141,22 @@ public:
     Vec2 offset;
     // True when the world point lies inside the box.
     bool contains(Vec2 worldPoint) const;
+    // Collision layers: a collider lies on the layers of `layer` (bit flags) and meets another
+    // collider only where each one's layer is in the other's mask. Pairs that do not meet pass
+    // through each other and report no contact. By default every collider lies on layer 1 and
+    // meets every layer. A change takes effect at the next physics step.
+    uint16_t layer() const { return mLayer; }
+    uint16_t mask() const { return mMask; }
+    void setLayers(uint16_t layer, uint16_t mask);
 
 private:
     friend class Physics;
     Vec2 mSize{1, 1};
     bool mTrigger = false;
+    uint16_t mLayer = 1, mMask = 0xffff;
     b2Fixture* mFixture = nullptr;
     bool mDirty = true;
+    bool mLayersDirty = false;
 };
 
 // ---------------------------------------------------------------- audio

@@ -108,7 +108,9 @@ public:
     bool activeInHierarchy() const;
     void setActive(bool active);
 
-    // ---- transform. Positions in world units, rotations in degrees, scale as a factor.
+    // ---- transform. Positions in world units, a UI object's too (the canvas is centred on
+    // the world origin, eng::kCanvasPerWorld canvas units to a world unit; place UI objects
+    // by their anchored position below). Rotations in degrees, scale as a factor.
     Vec3 localPosition() const { return mLocalPos; }
     void setLocalPosition(Vec3 p);
     Vec3 position() const;            // world
@@ -127,7 +129,7 @@ public:
     Vec2 localToWorld(Vec2 local) const;
     Vec2 worldToLocal(Vec2 world) const;
 
-    // ---- UI rectangle (only for UI objects; see Engine::createUI)
+    // ---- UI rectangle (only for UI objects; see Engine::createUI), in canvas units
     bool isUI() const { return mIsUI; }
     RectData& rect() { return mRect; }
     const RectData& rect() const { return mRect; }

@@ -65,6 +65,20 @@ BoxCollider::~BoxCollider() { gameObject().owner().physics().remove(this); }
 
 // ---------------------------------------------------------------- contact listener
 
+static b2Filter filterOf(const BoxCollider& c) {
+    b2Filter f;
+    f.categoryBits = c.layer();
+    f.maskBits = c.mask();
+    return f;
+}
+
+// Box2D's own rule for two fixtures' layers (without its collision groups, which the engine
+// does not use).
+static bool layersMeet(const b2Fixture* a, const b2Fixture* b) {
+    const b2Filter &fa = a->GetFilterData(), &fb = b->GetFilterData();
+    return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
+}
+
 using Pair = std::pair<uint64_t, uint64_t>;
 static Pair pairOf(b2Fixture* a, b2Fixture* b) {
     uint64_t x = a->GetUserData().pointer, y = b->GetUserData().pointer;
@@ -161,8 +175,10 @@ void Physics::rebuildFixtures(Rec& r) {
         fd.friction = r.body ? r.body->friction : 0.4f;
         fd.restitution = r.body ? r.body->restitution : 0;
         fd.userData.pointer = r.obj->id();
+        fd.filter = filterOf(*c);
         c->mFixture = r.b2->CreateFixture(&fd);
         c->mDirty = false;
+        c->mLayersDirty = false;
     }
 }
 
@@ -197,6 +213,11 @@ void Physics::sync(Rec& r) {
     bool dirty = o.worldScale() != r.scale;
     for (auto* c : r.colliders) dirty = dirty || c->mDirty || !c->mFixture;
     if (dirty) rebuildFixtures(r);
+    for (auto* c : r.colliders)
+        if (c->mLayersDirty) {
+            c->mFixture->SetFilterData(filterOf(*c));
+            c->mLayersDirty = false;
+        }
     if (o.transformVersion() != r.version) {
         Vec3 p = o.position();
         r.b2->SetTransform({p.x, p.y}, o.rotation() * kDeg2Rad);
@@ -254,7 +275,7 @@ void Physics::kinematicOverlaps(std::set<Pair>& out) {
             q.self = f;
             mWorld->QueryAABB(&q, f->GetAABB(0));
             for (b2Fixture* g : q.hits) {
-                if (!g->GetBody()->IsEnabled()) continue;
+                if (!g->GetBody()->IsEnabled() || !layersMeet(f, g)) continue;
                 if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, r.b2->GetTransform(), g->GetBody()->GetTransform())) {
                     Pair k = pairOf(f, g);
                     out.insert(k);

@@ -18,6 +18,8 @@
 //   kinematic colliders, so a kinematic body moved by setting its position (a dragged
 //   piece, a trigger point) still reports entering walls and targets. Two static colliders
 //   never report each other.
+// - Layers: colliders whose layers do not meet (BoxCollider::setLayers) neither touch nor
+//   report, in Box2D's contacts and in the engine's own overlap pass alike.
 #pragma once
 #include <cstdint>
 #include <map>

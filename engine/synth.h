@@ -8,10 +8,11 @@
 // A sound is made by playing notes on a Voice (a waveform, an envelope, a level), mixing
 // the results at their times, filtering, and handing the mix to toClip:
 //
-//   synth::Voice mallet{.wave = synth::Wave::Triangle, .env = {.decay = 0.3f}};
-//   synth::Sound s = synth::play(mallet, {{0.0f, synth::note("C6"), 0.1f},
-//                                         {0.1f, synth::note("G6"), 0.2f}});
-//   eng::ClipPtr clip = synth::toClip(synth::lowPass(s, 5000), "tada");
+//     namespace synth = eng::synth;
+//     synth::Voice mallet{.wave = synth::Wave::Triangle, .env = {.decay = 0.3f}};
+//     synth::Sound s = synth::play(mallet, {{0.0f, float(synth::note("C6")), 0.1f},
+//                                           {0.1f, float(synth::note("G6")), 0.2f}});
+//     eng::ClipPtr clip = synth::toClip(synth::lowPass(s, 5000), "tada");
 //
 // The ready-made recipes at the bottom cover the sounds levels ask for most (knocks, pops,
 // whooshes, bells, dings, buzzes, splashes, hums); their building code is a good place to

@@ -71,6 +71,10 @@ void lose() {
 void click() {
     if (ControlAudio::_instance) ControlAudio::_instance->mSoundButton();
 }
+bool pressShielded() {
+    const eng::GameObject* o = eng::engine().pressedObject();
+    return o && o->get<widgets::PressShield>();
+}
 void clip0() {
     if (ControlAudioS::mAudio) ControlAudioS::mAudio->btnSound0();
 }

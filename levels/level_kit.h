@@ -67,6 +67,10 @@ void win();
 void lose();
 // The shared button click (the game's sound player).
 void click();
+// True when the press of this frame landed on a press shield (widgets::PressShield: an
+// overlay closed a moment ago). A script that reads the pointer itself instead of taking
+// presses on its objects ignores such a press, as every hit target beneath the shield does.
+bool pressShielded();
 // The level's own clips: play clip 0, play clip 1, stop whichever is playing.
 void clip0();
 void clip1();

@@ -513,6 +513,38 @@ TEST_F(EngineTest, ARemovedObjectTakesPartInNoContact) {
     EXPECT_EQ(e.physics().bodyCount(), 1u);
 }
 
+// A body dropped through a floor it does not meet, and a body moved by position into it,
+// pass through unreported; once their layers meet the floor, they touch it again.
+TEST_F(EngineTest, CollidersOnLayersThatDoNotMeetPassThroughEachOtherUnreported) {
+    constexpr uint16_t kFloor = 4, kPassing = 2, kAll = 0xffff;
+    scene("T", [&](Engine& en) {
+        GameObject& floor = en.create("floor");
+        floor.setPosition({0, -1});
+        floor.add<BoxCollider>(Vec2{20, 1})->setLayers(kFloor, kAll);
+        GameObject& ghost = en.create("ghost");
+        ghost.add<BoxCollider>(Vec2{0.5f, 0.5f})->setLayers(kPassing, kAll & ~kFloor);
+        ghost.add<Body>();
+        journal(ghost, log);
+        GameObject& probe = en.create("probe");
+        probe.setPosition({5, 0});
+        probe.add<BoxCollider>(Vec2{0.5f, 0.5f})->setLayers(kPassing, kAll & ~kFloor);
+        probe.add<Body>(BodyType::Kinematic);
+        journal(probe, log);
+    });
+    run.seconds(1);
+    EXPECT_LT(e.find("ghost")->position().y, -2) << "fell through the floor";
+    e.find("probe")->setPosition({5, -1});
+    run.frames(3);
+    for (auto& line : log) EXPECT_EQ(line.find("contact"), std::string::npos) << line;
+
+    e.find("probe")->get<BoxCollider>()->setLayers(kPassing, kAll);
+    e.find("ghost")->setPosition({0, -1});
+    e.find("ghost")->get<BoxCollider>()->setLayers(kPassing, kAll);
+    run.frames(3);
+    EXPECT_EQ(count(log, "probe.contact:floor"), 1);
+    EXPECT_EQ(count(log, "ghost.contact:floor"), 1);
+}
+
 TEST_F(EngineTest, ColliderChangesAtRunTimeAndAngularVelocityInDegrees) {
     scene("T", [&](Engine& en) {
         GameObject& spinner = en.create("spinner");

@@ -39,6 +39,7 @@ TEST(Gs20, TheColdLeverDoesNothing) {
 
 TEST(Gs20, TheHotLeverRunsWaterSteamAndTheStarOnceOnly) {
     Gs20 level;
+    EXPECT_EQ(level.run.obj(level::kWin).get<eng::SpriteRenderer>()->color.a, 0) << "authored clear";
     level.run.tap("lever.hot");
     EXPECT_FLOAT_EQ(level.run.obj("lever.hot").rotation(), -30);
     struct Moment {
@@ -51,6 +52,11 @@ TEST(Gs20, TheHotLeverRunsWaterSteamAndTheStarOnceOnly) {
     float now = 0;
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.at);
+        if (m.star) {
+            // The first frame it shows, it is drawn clear: the fade starts from nothing.
+            ASSERT_TRUE(level.run.until([&] { return level.shown(level::kWin); }, m.at - now));
+            EXPECT_LT(level.run.obj(level::kWin).get<eng::SpriteRenderer>()->color.a, 0.02f);
+        }
         level.run.seconds(m.at - now);
         now = m.at;
         if (m.at > 3) level.run.tap("lever.hot");   // pressed again: nothing starts over

@@ -72,8 +72,10 @@ TEST(Gs3, RainOnceBothArePlacedThenTheFlowerChanges) {
     EXPECT_EQ(g.rains(), 1) << "it rains once";
     float alpha = g.run.obj("cloud.0").get<eng::Image>()->color.a;
     EXPECT_GT(alpha, 0.9f) << "the clouds have just begun to fade";
+    EXPECT_NEAR(g.run.obj("spot.1").get<eng::Image>()->color.a, alpha, 1e-5f) << "their spots with them";
     g.run.seconds(3.1f);
     EXPECT_EQ(g.run.obj("cloud.0").get<eng::Image>()->color.a, 0);
+    for (const char* spot : {"spot.0", "spot.1"}) EXPECT_EQ(g.run.obj(spot).get<eng::Image>()->color.a, 0) << spot;
     g.run.tap("btn.win");
     EXPECT_EQ(ControlGames::inStatus, ControlGames::GAMES_WIN);
 }

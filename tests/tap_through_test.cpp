@@ -126,3 +126,14 @@ TEST_F(TapThrough, TheVideosAndAPanelsCloseSpotsTappedTwicePressNothingBeneath) 
     closeTwice("pause.resume", {-150, 0});   // its left end, over "Win"
     EXPECT_EQ(panelsShown(), std::vector<std::string>{});
 }
+
+// Level 7 steers on any press anywhere (its script reads the pointer): a press on the shield
+// does not steer it.
+TEST_F(TapThrough, APanelsCloseSpotTappedTwiceDoesNotSteerLevelSevensCar) {
+    CG::mLevel = 7;
+    run.load("GS7");
+    run.seconds(1);
+    run.tap("header.pause");
+    closeTwice("pause.resume");   // a steer would click
+    EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+}

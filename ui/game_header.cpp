@@ -90,8 +90,12 @@ void GameHeader::update() {
 // ---------------------------------------------------------------- outcome
 
 void GameHeader::sendWin() {
+    const bool wasComplete = ControlData::solvedLevels() == ControlGames::LEVEL_AMOUNT;
     ControlData::setLevelStatusWin(ControlGames::mLevel);
     ControlData::setLevelUnlock(ControlGames::mLevel + 1);
+    // The last unsolved level, or the last level once all are solved: the end of the game.
+    const bool complete = ControlData::solvedLevels() == ControlGames::LEVEL_AMOUNT;
+    header::showGameComplete(*this, complete && (!wasComplete || ControlGames::mLevel == ControlGames::LEVEL_AMOUNT));
     show(mPanelGameover, true);
     celebrate();
     invoke("celebrate", 0.35f);

@@ -81,7 +81,10 @@ eng::Text* badge(eng::Engine& e, eng::GameObject& button, const std::string& nam
 void buildHintPanels(eng::Engine& e, GameHeader* h);   // header_hint.cpp
 void buildSkipPanels(eng::Engine& e, GameHeader* h);   // header_skip.cpp
 void buildPausePanel(eng::Engine& e, GameHeader* h);   // header_pause.cpp
-void buildCompletePanel(eng::Engine& e, GameHeader* h);// header_complete.cpp
+void buildCompletePanel(eng::Engine& e, GameHeader* h);
+// Dresses the level-complete panel as the end of the game ("All 52 levels solved!" and the
+// tally of levels solved without help), or back as a plain level's.
+void showGameComplete(GameHeader& h, bool complete);// header_complete.cpp
 void buildLostLook(eng::Engine& e, GameHeader* h);     // header_lost.cpp
 void buildAdCover(eng::Engine& e, GameHeader* h);      // header_ad_cover.cpp
 

@@ -87,12 +87,24 @@ public:
     std::vector<float> cloudX;  // where each cloud starts
 
 private:
+    // Cuts off the part of a picture that lies beyond the clip's left or right edge, so a
+    // cloud drifting in or out never shows over the card around the clip.
+    static void clipToFrame(eng::GameObject& o) {
+        auto* img = o.get<eng::Image>();
+        const float w = o.rectSize().x, x = o.anchoredPosition().x, edge = kClipSize.x / 2;
+        float outRight = x + w / 2 - edge, outLeft = -edge - (x - w / 2);
+        img->fillMethod = outRight > 0 || outLeft > 0 ? eng::FillMethod::Horizontal : eng::FillMethod::None;
+        img->fillOrigin = outRight > 0 ? 0 : 1;
+        img->fillAmount = std::clamp(1 - std::max(outRight, outLeft) / w, 0.f, 1.f);
+    }
+
     void apply(float t) override {
         for (size_t i = 0; i < clouds.size(); ++i) {
             float x = cloudX[i] + 22 * t * (1 + 0.3f * float(i));
             float span = kClipSize.x + 200;
             x = std::fmod(x + span / 2, span) - span / 2;
             clouds[i]->setAnchoredPosition({x, clouds[i]->anchoredPosition().y});
+            clipToFrame(*clouds[i]);
         }
         eng::Vec2 at;
         float spin = 0, squash = 1;

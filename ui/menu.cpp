@@ -184,11 +184,11 @@ void Menu::start() {
         }
     }
     mLoadAudio();
-    if (mTextProgress) {
-        int solved = 0;
-        for (int level = 1; level <= kLevels; ++level)
-            if (ControlData::getLevelStatus(level) >= ControlGames::LEVEL_WIN) ++solved;
-        mTextProgress->text = std::to_string(solved) + " / " + std::to_string(kLevels);
+    const int solved = ControlData::solvedLevels();
+    if (mTextProgress) mTextProgress->text = std::to_string(solved) + " / " + std::to_string(kLevels);
+    if (mComplete) {
+        mComplete->setActive(solved == kLevels);
+        if (mTextProgress) mTextProgress->gameObject().parent()->setActive(solved != kLevels);
     }
 }
 
@@ -349,8 +349,19 @@ void buildMenuScene(eng::Engine& e) {
     eng::GameObject& count = label(e, &progress, "menu.progress", {22, 0}, {170, 64},
                                   "0 / " + std::to_string(kLevels), 36, ink);
 
+    // The end of the game, in the same place.
+    eng::GameObject& complete = e.createUI("menu.complete", {600, 72});
+    complete.setAnchoredPosition({0, 283});
+    pill(e, &complete, {0, -4}, {600, 72}, eng::Color::rgb(0xe0a526));
+    pill(e, &complete, {0, 0}, {600, 72}, palette::yellow);
+    noHits(image(e, &complete, "menu.complete.trophy", {-255, 2}, {58, 58}, "ui/trophy"));
+    label(e, &complete, "menu.complete.text", {30, 0}, {500, 72}, "All " + std::to_string(kLevels) + " levels solved!",
+          40, ink);
+    complete.setActive(false);
+
     auto* menu = e.create("Menu").add<Menu>();
     menu->mTextProgress = count.get<eng::Text>();
+    menu->mComplete = &complete;
 
     // The swipe area under the pages, then the pages (each a card), then the paging controls.
     eng::GameObject& swipe = image(e, nullptr, "menu.swipe", {0, kPageAt.y + kGridMid}, {1920, 560}, "", eng::Color::clear());

@@ -12,7 +12,10 @@
 //   MenuPager  turns the pages: arrow buttons, page dots and a horizontal swipe.
 //
 // The scene's objects, by stable name (tests press them):
-//   "menu.bg", "menu.title", "menu.progress" (solved levels, "N / " and the number of levels)
+//   "menu.bg", "menu.title", "menu.progress" (solved levels, "N / " and the number of levels;
+//                  under "menu.progressRoot")
+//   "menu.complete"  in the progress's place once every level is solved: a trophy and
+//                  "All N levels solved!" (hidden until then)
 //   "menu.store" (opens the store panel), "menu.music", "menu.sound" (the switch images)
 //   "menu.swipe"   the invisible hit area under the pages; carries the MenuPager
 //   "menu.page1" .. "menu.pageK"   the pages (K = Menu::kPages), each a card holding its buttons
@@ -76,6 +79,7 @@ public:
     eng::GameObject* mNotice = nullptr;         // the notice, hidden until one shows
     eng::Text* mTextNotice = nullptr;           // its text
     eng::Text* mTextProgress = nullptr;         // "N / " the number of levels: solved so far
+    eng::GameObject* mComplete = nullptr;       // "All N levels solved!", in its place once all are
     float noticeSeconds = 1.6f;                 // real seconds a notice stays up
 
     // Loads both allowances, sets the time scale to 1, makes the buttons ("level.N", as

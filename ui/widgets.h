@@ -1,5 +1,7 @@
 // Building blocks for the game's screens: images, labels, buttons and modal panels in one
-// look, and the layers they draw on. Positions and sizes in canvas units.
+// look, and the layers they draw on. Positions and sizes in canvas units: `pos` is the new
+// object's anchored position, the offset of its centre from its parent's centre (from the
+// canvas centre, y up, when parent is null); `size` its rectangle.
 #pragma once
 #include <functional>
 #include <string>

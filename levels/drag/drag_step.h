@@ -8,8 +8,8 @@
 //
 // Units: world units, world units per second; the pointer is read through the main camera.
 //
-//   press:   v3_Offer = drag::grabOffset(gameObject());
-//   drag():  drag::step(kChase, *mRigid, gameObject(), v3_Offer);
+//     void pointerDown() override { v3_Offer = drag::grabOffset(gameObject()); }
+//     void drag() override { drag::step(kChase, *mRigid, gameObject(), v3_Offer); }
 //
 // Each level gives its own Chase values (speed, radii, floor); they are authored with the
 // level, next to the body they drive.

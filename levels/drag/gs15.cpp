@@ -9,7 +9,8 @@
 // Objects:     "hand" (GS15Hand, a kinematic body moved by velocities), "poke" (GS15Poke),
 //              "bottle.0" … "bottle.2" (dynamic bodies), "btn.win" (GS15Win, the star),
 //              "GS15" (the level script), "shelf", "shelf.plank", "ground", "wall.left",
-//              "wall.right".
+//              "wall.right", "wall.corner" (the room's corner on the right, where a knocked
+//              bottle comes to rest in view).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -128,6 +129,7 @@ eng::ClipPtr pokeClip() { return eng::synth::renamed(eng::synth::whoosh(0.3f, 32
 // ---- scene (world units)
 constexpr float kShelfTop = 0.02f;
 constexpr float kFloorTop = -3.2f;      // a fallen bottle lies well below the line
+constexpr float kCornerX = 8.8f;        // the room's right corner, 0.8 inside the screen's edge
 constexpr float kBottleX[] = {0.7f, 1.9f, 3.1f};
 constexpr eng::Vec2 kBottle{0.65f, 1.8f};
 
@@ -158,6 +160,8 @@ void build(eng::Engine& e) {
     level::build(e, pokeClip, nullptr, eng::Color::rgb(0xf3d9a4));
     drag::sprite(e, "wall", {0, 0}, {19.2f, 10.8f}, "i/15_wall");
     drag::floorAndWalls(e, kFloorTop);
+    // The room's corner, drawn on the wall: a knocked bottle rolls up to it and rests in view.
+    drag::solid(e, "wall.corner", {kCornerX + 2, 0}, {4, 40});
     drag::sprite(e, "shelf", {1.9f, kShelfTop - 0.4f}, {4.2f, 0.8f}, "i/15_shelf");
     drag::solid(e, "shelf.plank", {1.9f, kShelfTop - 0.13f}, {4.2f, 0.26f});
 

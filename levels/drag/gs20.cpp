@@ -123,6 +123,7 @@ void build(eng::Engine& e) {
     eng::GameObject& star = drag::sprite(e, level::kWin, {-1.6f, 2.1f}, {1.7f, 1.7f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f}, true);
     star.add<GS20Win>();
+    star.get<eng::SpriteRenderer>()->color.a = 0;   // authored clear: its fade starts from nothing
     star.setActive(false);
 
     eng::GameObject& hot = lever(e, "lever.hot", kHotAt, "HOT", widgets::palette::red);

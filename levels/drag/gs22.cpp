@@ -3,8 +3,8 @@
 // The picture: a sunny yard with a fence. Five balls (football, basketball, eight ball,
 //              baseball, volleyball) lie on the grass on the left; a tin bucket full of
 //              water stands on the right.
-// The trick:   drag each ball up and over the bucket and let it drop in; the bucket
-//              swallows it with a splash. After the fifth, a trophy rises out of the bucket;
+// The trick:   drag each ball into the bucket (or over it and let it drop in); the
+//              bucket swallows it with a splash. After the fifth, a trophy rises out of the bucket;
 //              tap it to win.
 // Objects:     "ball.0" … "ball.4" (GS22Bomb, tag "win", dynamic bodies), "bucket" (GS22:
 //              the water's solid collider), "bucket.wall.0/1" (the tin sides), "btn.win"
@@ -12,8 +12,12 @@
 //              "wall.right" (static scenery keeping the balls on screen).
 //
 // Physics: a dragged ball chases the finger at 18 world units per second (the shared drag
-// in levels/drag/drag_step.h) and so pushes the other balls about; let go, it drops at
-// three times the normal pull. Walls and ground are a world unit thick or more.
+// in levels/drag/drag_step.h); carried in the hand, it passes over the other balls and the
+// bucket's tin rim (their layers do not meet), while the ground, the walls and the water
+// stop it. Let go, it drops at three times the normal pull and collides with everything.
+// Walls and ground are a world unit thick or more.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/control_games.h"
@@ -25,6 +29,10 @@
 #include "ui/widgets.h"
 
 namespace {
+
+// Collision layers: a ball in the hand passes over the resting balls and the tin sides.
+constexpr uint16_t kLayerBall = 2, kLayerTin = 4, kLayerAll = 0xffff;
+constexpr uint16_t kInHand = kLayerAll & ~(kLayerBall | kLayerTin);
 
 // ---- scripts
 
@@ -50,6 +58,8 @@ class GS22 : public eng::Component {
 public:
     static constexpr int kBalls = 5;
     eng::GameObject* mWin = nullptr;    // the trophy
+    eng::Template mSplash;              // the water thrown up by a swallowed ball
+    float mSurface = 0;                 // world y of the water's top
     int numCol = 0;                     // balls swallowed so far
 
     void start() override {
@@ -60,6 +70,10 @@ public:
     void contactEnter(eng::GameObject& other) override {
         if (other.tag != ControlGames::TAG_WIN) return;
         level::clip0();
+        // Out of the water, wherever on it the ball came in.
+        float x = gameObject().position().x, half = gameObject().get<eng::BoxCollider>()->size().x / 2 - 0.3f;
+        x = std::clamp(other.position().x, x - half, x + half);
+        gameObject().owner().instantiate(mSplash, {x, mSurface, 0}, 0, nullptr, "splash");
         other.destroy();
         ++numCol;
         // At least five, and shown once: a stray extra report can never leave it hidden.
@@ -81,6 +95,7 @@ public:
         if (!level::playing()) return;
         level::click();
         v3_Offer = drag::grabOffset(gameObject());
+        gameObject().get<eng::BoxCollider>()->setLayers(kLayerBall, kInHand);
     }
 
     void drag() override {
@@ -93,6 +108,7 @@ public:
     void pointerUp() override {
         mRigid->setVelocity({0, 0});
         mRigid->setGravityScale(3);
+        gameObject().get<eng::BoxCollider>()->setLayers(kLayerBall, kLayerAll);
     }
 };
 
@@ -114,7 +130,7 @@ void ball(eng::Engine& e, int i) {
     eng::GameObject& b = sprite(e, "ball." + std::to_string(i), {kBallX[i], kGroundTop + kBall / 2},
                                 {kBall, kBall}, kBallSprites[i]);
     b.tag = ControlGames::TAG_WIN;
-    b.add<eng::BoxCollider>(eng::Vec2{0.8f, 0.8f});
+    b.add<eng::BoxCollider>(eng::Vec2{0.8f, 0.8f})->setLayers(kLayerBall, kLayerAll);
     auto* s = b.add<GS22Bomb>();
     s->mRigid = b.add<eng::Body>(eng::BodyDef{.density = 1, .friction = 0.5f, .fixedRotation = true});
 }
@@ -125,8 +141,19 @@ GS22& bucket(eng::Engine& e) {
     eng::GameObject& water = solid(e, "bucket", {kBucketAt.x, -1.5f}, {2 * halfInside, 2.0f});
     for (int s = 0; s < 2; ++s)
         solid(e, "bucket.wall." + std::to_string(s), {kBucketAt.x + (s ? 1 : -1) * (halfInside + 0.1f), -1.3f},
-              {0.2f, 2.4f});
-    return *water.add<GS22>();
+              {0.2f, 2.4f})
+            .get<eng::BoxCollider>()
+            ->setLayers(kLayerTin, kLayerAll);
+    GS22& gs = *water.add<GS22>();
+    gs.mSurface = water.position().y + 1.0f;   // the water's top
+    gs.mSplash = [](eng::GameObject& o) {
+        o.add<eng::ParticleBurst>(eng::BurstDef{.count = 28, .duration = 0.12f, .lifetime = {0.45f, 0.8f},
+                                                .speed = {2.5f, 5}, .size = {0.1f, 0.24f}, .gravity = -10,
+                                                .spreadDegrees = 100, .direction = 90,
+                                                .colors = {eng::Color::rgb(0x6cc4ee), eng::Color::rgb(0x4aa3df),
+                                                           eng::Color::white()}});
+    };
+    return gs;
 }
 
 void build(eng::Engine& e) {

@@ -28,6 +28,7 @@ public:
     int inStatus = 0;                   // 0 free, 1 placed, 2 fading, 3 gone
     eng::Vec2 mTarget;                  // canvas units: where it counts as placed
     eng::GameObject* mRT = nullptr;
+    eng::Image* mSpot = nullptr;        // its dashed spot, which fades with it
     eng::Vec2 mPosBegin;                // anchored position at start
     eng::Vec3 mPosTouch;                // pointer at the press, world units
     float timeCloudHidden = kFadeSeconds;
@@ -65,6 +66,7 @@ public:
             inStatus = 3;
         }
         mRT->get<eng::Image>()->color = eng::Color{1, 1, 1, timeCloudHidden / kFadeSeconds};
+        if (mSpot) mSpot->color.a = timeCloudHidden / kFadeSeconds;
     }
 };
 
@@ -136,12 +138,14 @@ eng::Template rain() {
 }
 
 GS3Cloud& cloud(eng::Engine& e, int i) {
-    widgets::picture(e, nullptr, "spot." + std::to_string(i), kCloudSpot[i], kCloudSize * 0.92f, "i/3_spot");
+    eng::GameObject& spot =
+        widgets::picture(e, nullptr, "spot." + std::to_string(i), kCloudSpot[i], kCloudSize * 0.92f, "i/3_spot");
     eng::GameObject& c = widgets::image(e, nullptr, "cloud." + std::to_string(i), kCloudStart[i], kCloudSize, "i/3_cloud");
     c.layer = 1;   // over the rain
     c.add<eng::BoxCollider>(level::toWorld(kCloudSize));
     auto* s = c.add<GS3Cloud>();
     s->mRT = &c;
+    s->mSpot = spot.get<eng::Image>();
     s->mTarget = kCloudSpot[i];
     return *s;
 }

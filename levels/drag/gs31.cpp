@@ -58,7 +58,7 @@ public:
 
     void update() override {
         const eng::PointerState& ptr = eng::pointer();
-        if (ptr.wentDown) {
+        if (ptr.wentDown && !level::pressShielded()) {
             begin();
         } else if (ptr.wentUp) {
             if (!isTouch) return;

@@ -6,9 +6,12 @@
 // The trick:   tap the pin to pull it out: it drops to the floor and the drawing falls and
 //              flattens. Three seconds later the pin can be picked up: drag it into each
 //              balloon (it is carried a little up and to the left of the finger, so the
-//              finger never hides it); every balloon it touches bursts. A star is left where
+//              finger never hides it, on a holder drawn from the finger to the pin); every
+//              balloon it touches bursts. A star is left where
 //              the fourth one burst: tap it to win.
-// Objects:     "pin" (GS32, a dynamic body), "note" (GS32Paper, a trigger until released),
+// Objects:     "pin" (GS32, a dynamic body), "pin.holder" (decor, shown while the pin is
+//              carried), "note" (GS32Paper, a trigger until released; drawn by its child
+//              "picture", GS32Sheet, which never flattens past a readable height),
 //              "balloon.0" … "balloon.3" (GS32Ballon, tag "win", static colliders), "btn.win"
 //              (GS32Win, the star, hidden until the fourth balloon), "ground", "wall.left",
 //              "wall.right", "ceiling" (static scenery, thick enough that a pin dropped
@@ -17,6 +20,8 @@
 // Physics: the pin starts weightless; the first press gives it gravity, and the floor
 // catches it. While dragged it chases the point 2 left of and 1 above the finger at 12 world
 // units per second (levels/drag/drag_step.h); let go, it is put under the finger and falls.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/control_games.h"
@@ -72,6 +77,22 @@ public:
     }
 };
 
+// The drawing's picture, a child of the paper: it squashes with the paper but never below
+// kMinHeight of its height, standing on the paper's foot, so the fallen drawing still reads
+// as a drawing. It only draws; the paper's own scale and collider are the physics.
+class GS32Sheet : public eng::Component {
+public:
+    static constexpr float kMinHeight = 0.4f;
+    float mHalf = 1.2f;                 // the paper's half height, world units before scale
+
+    void update() override {
+        float s = std::fabs(gameObject().parent()->localScale().y);
+        float c = s >= kMinHeight || s <= 0 ? 1 : kMinHeight / s;
+        gameObject().setLocalScale({1, c});
+        gameObject().setLocalPosition({0, mHalf * (c - 1), 0});
+    }
+};
+
 // A balloon: bursts where it floats and carries the star along to its place.
 class GS32Ballon : public eng::Component {
 public:
@@ -102,6 +123,7 @@ public:
     eng::Body* mRigid = nullptr;
     int inS = 0;                        // 0 stuck in the wall, 1 falling, 2 draggable
     int numBallon = 0;                  // balloons burst so far
+    eng::GameObject* mHolder = nullptr; // drawn from the finger to the pin while it is carried
 
     void awake() override { defineOp("sendStatusMove", [this] { sendStatusMove(); }); }
 
@@ -124,7 +146,16 @@ public:
         } else if (inS == 2) {
             v3_Offer = drag::grabOffset(gameObject()) + kShift;
             mRigid->setGravityScale(0);
+            mHolder->setActive(true);
+            holdFrom(drag::pointerWorld(gameObject()).xy());
         }
+    }
+
+    // The holder runs from the finger to the pin's head (its right end).
+    void update() override {
+        if (!mHolder->activeSelf()) return;
+        if (inS != 2 || !eng::pointer().held) mHolder->setActive(false);
+        else holdFrom(drag::pointerWorld(gameObject()).xy());
     }
 
     void drag() override {
@@ -134,6 +165,7 @@ public:
 
     void pointerUp() override {
         if (inS != 2) return;
+        mHolder->setActive(false);
         mRigid->setVelocity({0, 0});
         mRigid->setGravityScale(1);
         gameObject().setPosition({drag::pointerWorld(gameObject()).xy(), 0});
@@ -142,6 +174,15 @@ public:
     void contactEnter(eng::GameObject& other) override {
         if (other.tag != ControlGames::TAG_WIN) return;
         if (auto* balloon = other.get<GS32Ballon>()) balloon->desBallon(++numBallon);
+    }
+
+private:
+    void holdFrom(eng::Vec2 finger) {
+        eng::Vec2 head = gameObject().position().xy() + eng::Vec2{0.3f, 0};
+        eng::Vec2 along = head - finger;
+        mHolder->setPosition({(finger + head) / 2, 0});
+        mHolder->setRotation(std::atan2(along.y, along.x) * eng::kRad2Deg);
+        mHolder->get<eng::SpriteRenderer>()->size.x = std::max(along.length(), 0.3f);
     }
 };
 
@@ -172,7 +213,9 @@ void room(eng::Engine& e) {
 }
 
 GS32Paper& note(eng::Engine& e) {
-    eng::GameObject& o = drag::sprite(e, "note", kNoteAt, {2.6f, 2.4f}, "i/32_note");
+    eng::GameObject& o = e.create("note");
+    o.setPosition({kNoteAt});
+    drag::sprite(e, "picture", {0, 0}, {2.6f, 2.4f}, "i/32_note", &o).add<GS32Sheet>()->mHalf = 1.2f;
     // Narrower than the sheet, clear of the pin beside it when both start to fall.
     o.add<eng::BoxCollider>(eng::Vec2{1.0f, 2.4f}, true);
     o.add<eng::Body>(eng::BodyDef{.gravityScale = 0, .fixedRotation = true});
@@ -211,6 +254,9 @@ void build(eng::Engine& e) {
     gs->mPaper = &paper;
     gs->mSpeed = 12;
     gs->mSpr = "i/32_pin";
+    // Over the pin, from the finger to its head.
+    gs->mHolder = &drag::sprite(e, "pin.holder", kPinAt, {1, 0.34f}, "i/32_holder");
+    gs->mHolder->setActive(false);
 }
 
 // ---- walkthrough: pull the pin out, wait until it can be carried, then take it into each

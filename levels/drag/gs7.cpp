@@ -123,7 +123,7 @@ public:
         // Taps steer while cars are still to come, and also while the last ones sent are
         // still on their way to the car: the last car is made off screen, in a random lane,
         // and a player must be able to dodge it like any other.
-        if (eng::pointer().wentDown && (numCar > 0 || carsComing())) {
+        if (eng::pointer().wentDown && !level::pressShielded() && (numCar > 0 || carsComing())) {
             level::click();
             if (inStatus == 2) {
                 isDown = true;

@@ -1,11 +1,11 @@
 // The test harness: a fresh run of the game in this process, driven frame by frame through
 // the same pointer routing a player uses.
 //
-//   harness::Run run;                 // fresh statics, settings in a temp dir, seed 1
-//   run.load("SceneSandbox");
-//   run.tap("button");                // press and release on the object's place on screen
-//   run.seconds(0.5f);
-//   EXPECT_EQ(run.comp<eng::Text>("label").text, "Pressed 1");
+//     harness::Run run;                 // fresh statics, settings in a temp dir, seed 1
+//     run.load("SceneSandbox");
+//     run.tap("button");                // press and release on the object's place on screen
+//     run.seconds(0.5f);
+//     EXPECT_EQ(run.comp<eng::Text>("label").text, "Pressed 1");
 #pragma once
 #include <gtest/gtest.h>
 
@@ -88,8 +88,8 @@ private:
 // table (0 for a scene outside it, such as the template level), its scene loaded and
 // settled for two frames (or settleFrames), so the level's scripts have started.
 //
-//   harness::LevelRun run{levels::gs9};
-//   run.tap("bomb.0");
+//     harness::LevelRun run{levels::gs9};
+//     run.tap("bomb.0");
 class LevelRun : public Run {
 public:
     explicit LevelRun(const level::Definition& def, RunOptions options = {}, int settleFrames = 2);
