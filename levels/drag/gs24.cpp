@@ -60,6 +60,7 @@ public:
         mWin->setActive(true);
         mUp->setPosition({3.7f, 0.34f, 0});
         mUp->setRotation(-45);
+        mUp->layer = 1;   // thrown over, it lies across the drum's face, not out of its mouth
     }
 };
 
@@ -171,7 +172,8 @@ void build(eng::Engine& e) {
     shape(e, "triangle", -3.8f, {1.1f, 1.0f}, "i/24_triangle", *gs);
     sprite(e, "drum", {0, 0}, {3.2f, 3.0f}, "i/24_drum", &drum);
 
-    eng::GameObject& star = sprite(e, level::kWin, {0.5f, 1.6f}, {1.8f, 1.8f}, "emoji:⭐");
+    // The star hangs from the crane's hook, as if the crane brought it.
+    eng::GameObject& star = sprite(e, level::kWin, {1.4f, 0.62f}, {1.8f, 1.8f}, "emoji:⭐");
     star.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f});
     star.add<GS24Win>();
     gs->mWin = &star;

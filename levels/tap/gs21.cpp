@@ -122,7 +122,7 @@ constexpr int kFaces = 8;
 constexpr float kStep = 340;
 constexpr float kFaceSize = 240;
 constexpr eng::Vec2 kEyes{0, 20};      // the pupils' rest, from the face's centre
-constexpr float kGaze = 13;            // how far the pupils shift
+constexpr float kGaze = 18;            // how far the pupils shift: to the rims of the eyes
 constexpr int kChain[kFaces] = {5, 2, 7, 3, 6, 1, 4, 0};
 constexpr int kLastLooks = 4;          // the last one looks left, away from everyone
 

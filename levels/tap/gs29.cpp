@@ -1,7 +1,10 @@
 // Level 27 — scene GS29: the piece swap.
 //
 // The picture: a framed painting of a cottage on a hill (sun, cloud, tree, fence, flowers),
-//              cut into nine square pieces that are all in the wrong places.
+//              cut into nine square pieces that are all in the wrong places. Every piece
+//              carries part of something that runs on into its neighbours (the cloud and
+//              the sun too, though they sit in the sky's corners), so only one arrangement
+//              looks whole.
 // The trick:   tap a piece (it fades to show it is picked), then another: the two change
 //              places. Put the painting back together; the win button appears beside it.
 //              Once the painting is whole, the button or any piece wins.
