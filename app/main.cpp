@@ -76,11 +76,7 @@ struct Frames {
         };
         std::printf("first-frame main=%lld presented=%lld\n", ns(*reportStart), ns(std::chrono::steady_clock::now()));
         std::fflush(stdout);
-        reportStart.reset();
-#if defined(__EMSCRIPTEN__)
-        // The page's clock too: milliseconds from the start of the page's load.
-        EM_ASM({ Module['zestoriaFirstFrame'] = performance.now(); });
-#endif
+        reportStart.reset();  // in the browser, the page notes its own clock at this line
     }
 
     // Draws the scene as it stands into a PNG (and onto the window, when there is one).

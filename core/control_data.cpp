@@ -144,7 +144,8 @@ int levelOfStatusKey(const std::string& key) {
     std::string_view k = key, prefix = ControlGames::TEXT_LEVEL_STATUS;
     if (k.substr(0, prefix.size()) != prefix) return 0;
     std::string_view digits = k.substr(prefix.size());
-    if (digits.empty() || digits.size() > 2 || digits[0] == '0') return 0;  // plain decimal, 1..52
+    // Plain decimal, no leading zero; short enough not to overflow (the table bounds it below).
+    if (digits.empty() || digits.size() > 4 || digits[0] == '0') return 0;
     int level = 0;
     for (char c : digits) {
         if (c < '0' || c > '9') return 0;

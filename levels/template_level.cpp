@@ -5,15 +5,15 @@
 //              left where it stood; tap the star to win. The card can be pushed aside and
 //              hides nothing.
 // Objects:     "gift" (button, GSTemplate.btnGift), "note" (the hint card, GSTemplateCard:
-//              dragged by hand),
-//              "btn.win" (the star, GSTemplate.btnWin, hidden until the box opens),
+//              dragged by hand), "btn.win" (the star, GSTemplate.btnWin, hidden until the box opens),
 //              "GSTemplate" (the level script).
 //
 // Every level file has this shape: the header comment above (what the player sees, the
 // trick in one line, the objects by name), then four sections in this order. Only the
 // Definition at the bottom is exported; everything else sits in the anonymous namespace.
-// The template is built, solved and picture-checked with the levels, but it is in no menu
-// and not in the level-to-scene table (levels/README.md says how to add a real level).
+// The template is built, solved and picture-checked with the levels, but it has no line in
+// the table of levels (core/level_table.inc), so no menu button and no level number:
+// tools/new_level.sh copies it into a level of its own (levels/README.md).
 #include <cmath>
 
 #include "engine/synth.h"

@@ -7,7 +7,7 @@
 // a sprite draws inside its own picture: a shape, stroke or shadow past the viewBox is cut
 // off flat where the picture ends. A picture cut on purpose says so on its root: a piece
 // of a whole picture (data-cut="piece"), or a picture that fills the screen and runs off
-// its edges (data-cut="bleed").
+// its edges (data-cut="bleed"). And what is solid stays solid at any size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +99,64 @@ TEST(AssetRules, SpritesDrawInsideTheirOwnPicture) {
         EXPECT_TRUE(std::max({past[0], past[1], past[2], past[3]}) < 0.01f)
             << path << " draws past its viewBox by (left, top, right, bottom) " << past[0] << ", " << past[1]
             << ", " << past[2] << ", " << past[3];
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(AssetRules, WhatIsSolidAtItsOwnSizeStaysSolidAtAnySize) {
+    // Shapes laid edge to edge (bands of a sky, stripes of a bar) are smoothed one by one, so
+    // where their shared edge falls inside a pixel, both cover it only in part and the scene
+    // behind shows through as a faint line (seen across level 23's sky). The picture is drawn
+    // at whatever size the screen asks for, so each sprite is rasterised at its own size and
+    // at two sizes whose pixels fall across its units; a pixel solid two pixels around at its own
+    // size must be solid at the others too. The cure: the shape underneath reaches under the
+    // next one.
+    const std::regex root(R"re(<svg\b[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
+    const auto alpha = [](const eng::sdl::Raster& r, int x, int y) {
+        return static_cast<const uint8_t*>(r.pixels())[size_t(y) * size_t(r.pitch()) + size_t(x) * 4 + 3];
+    };
+    int checked = 0;
+    for (const auto& [path, svg] : svgAssets()) {
+        std::smatch m;
+        if (!std::regex_search(svg, m, root)) continue;
+        const int w = int(std::lround(std::stof(m[1]))), h = int(std::lround(std::stof(m[2])));
+        eng::sdl::Raster own = eng::sdl::rasteriseSvg(svg, w, h);
+        ASSERT_TRUE(own) << path;
+        const auto solidAround = [&](int x, int y) {
+            if (x < 2 || y < 2 || x + 2 >= w || y + 2 >= h) return false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (alpha(own, x + dx, y + dy) != 255) return false;
+            return true;
+        };
+        for (float scale : {0.613f, 0.83f}) {
+            const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+            eng::sdl::Raster r = eng::sdl::rasteriseSvg(svg, sw, sh);
+            ASSERT_TRUE(r) << path;
+            std::vector<bool> through(size_t(sw) * size_t(sh));
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x) {
+                    const int ox = int((float(x) + 0.5f) * float(w) / float(sw));
+                    const int oy = int((float(y) + 0.5f) * float(h) / float(sh));
+                    through[size_t(y) * size_t(sw) + size_t(x)] = alpha(r, x, y) < 250 && solidAround(ox, oy);
+                }
+            // A line is what shows: a run of kLine such pixels along a row or a column (a lone
+            // speck where two thin strokes cross is not one).
+            constexpr int kLine = 6;
+            const auto runFrom = [&](int x, int y, int dx, int dy) {
+                int n = 0;
+                while (x < sw && y < sh && through[size_t(y) * size_t(sw) + size_t(x)]) ++n, x += dx, y += dy;
+                return n;
+            };
+            int lines = 0, firstX = 0, firstY = 0;
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x)
+                    if (runFrom(x, y, 1, 0) >= kLine || runFrom(x, y, 0, 1) >= kLine)
+                        if (lines++ == 0) firstX = x, firstY = y;
+            EXPECT_EQ(lines, 0) << path << " at " << sw << "x" << sh << " lets the scene through along a line, first at ("
+                                << firstX << ", " << firstY << ")";
+        }
         ++checked;
     }
     EXPECT_GT(checked, 0);

@@ -53,6 +53,15 @@ struct EngineTest : ::testing::Test {
         e.registerScene(name, std::move(b));
         run.load(name);
     }
+    // A camera and one world "piece" (a 1x1 collider) that journals what it hears.
+    void pieceScene() {
+        scene("T", [&](Engine& en) {
+            en.create("cam").add<Camera>();
+            GameObject& piece = en.create("piece");
+            piece.add<BoxCollider>(Vec2{1, 1});
+            journal(piece, log);
+        });
+    }
 };
 
 }  // namespace
@@ -306,12 +315,7 @@ TEST_F(EngineTest, PressesGoToTheTopmostTargetUIFirst) {
 }
 
 TEST_F(EngineTest, DragRunsEveryFrameOfThePressAndReleaseReachesThePressedObjectAnywhere) {
-    scene("T", [&](Engine& en) {
-        en.create("cam").add<Camera>();
-        GameObject& piece = en.create("piece");
-        piece.add<BoxCollider>(Vec2{1, 1});
-        journal(piece, log);
-    });
+    pieceScene();
     run.frames(1);
     log.clear();
     run.press("piece");
@@ -407,12 +411,7 @@ TEST_F(EngineTest, AHeldSceneTakesNoTimeAndNoInputWhileTheRunsOwnObjectsGoOn) {
 
 TEST_F(EngineTest, APressEndsWhenTheHoldBeginsAndASceneLoadedWhileHeldStartsOnRelease) {
     e.registerScene("Second", [&](Engine& en) { journal(en.create("fresh"), log); });
-    scene("T", [&](Engine& en) {
-        en.create("cam").add<Camera>();
-        GameObject& piece = en.create("piece");
-        piece.add<BoxCollider>(Vec2{1, 1});
-        journal(piece, log);
-    });
+    pieceScene();
     run.frames(1);
     run.press("piece");
     run.frames(2);

@@ -249,11 +249,12 @@ int linesWith(const std::vector<std::string>& log, const std::string& part) {
 // are brought to the nearest sound value as they are read, in one line of the log, and
 // saved so. Keys the game does not use are left as they are.
 TEST(ProgressStore, OutOfRangeValuesAreBroughtIntoRangeOnLoadLoggedOnceAndSaved) {
+    const std::string beyond = "pbh" + std::to_string(ControlGames::LEVEL_AMOUNT + 1);   // no level's key
     const std::string dir = writeSettingsFile({{"mua", -5}, {"mus", INT_MIN}, {"pbh1", 0}, {"pbh3", 9}, {"pbh4", -1},
-                                               {"pbh5", INT_MAX}, {"pbd", 7}, {"pbf", -2}, {"pbk", 2}, {"pbh53", 99},
+                                               {"pbh5", INT_MAX}, {"pbd", 7}, {"pbf", -2}, {"pbk", 2}, {beyond, 99},
                                                {"theirs", -5}});
     const std::map<std::string, int> sound{{"mua", 0}, {"mus", 0}, {"pbh1", 1}, {"pbh3", 7}, {"pbh4", 0},
-                                           {"pbh5", 7}, {"pbd", 1}, {"pbf", 0}, {"pbk", 1}, {"pbh53", 99},
+                                           {"pbh5", 7}, {"pbd", 1}, {"pbf", 0}, {"pbk", 1}, {beyond, 99},
                                            {"theirs", -5}};
     {
         harness::Run run{harness::RunOptions{.dataDir = dir}};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zestoria for the browser: build-web/site/zestoria.{html,js,wasm,data}.
-# Installs what is missing, builds the libraries once into a cache outside the tree
-# (web/build-libs.sh), cuts the fonts down to what the game draws, and links the page.
+# Builds Zestoria for the browser: the site build-web/site/ (zestoria.html and what it
+# loads; web/site.py says what is there). Installs what is missing, builds the libraries
+# once into a cache outside the tree (web/build-libs.sh), cuts the fonts down to what the
+# game draws, links the program (build-web/linked/) and makes the site from it.
 # ZESTORIA_WEB_BUILD sets the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,21 +22,15 @@ if [ ! -f "$OUT/CMakeCache.txt" ]; then
     -DZESTORIA_WERROR=ON >/dev/null
 fi
 cmake --build "$OUT" -j "${ZESTORIA_JOBS:-$(nproc)}" --target zestoria
-# The floor the page's start is held against (not part of the page): the bare SDL2 program
-# of the benchmarks, which shows one frame, built for the browser the same way.
-if [ bench/floor.cpp -nt "$OUT/floor/floor.html" ] || [ web/shell.html -nt "$OUT/floor/floor.html" ]; then
-  mkdir -p "$OUT/floor"
-  em++ -O2 -std=c++20 bench/floor.cpp -I"$P/include/SDL2" -L"$P/lib" -lSDL2 -sMINIFY_HTML=0 \
-    --shell-file web/shell.html -o "$OUT/floor/floor.html"
-fi
+/usr/bin/python3 web/site.py zestoria "$OUT/linked" "$OUT/site"
 
-cd "$OUT/site"
-total=0
-for f in zestoria.html zestoria.js zestoria.wasm zestoria.data; do
-  bytes=$(stat -c %s "$f")
-  gz=$(gzip -9c "$f" | wc -c)
-  total=$((total + bytes))
-  printf '%-14s %9d bytes (%d gzipped)\n' "$f" "$bytes" "$gz"
-done
-printf '%-14s %9d bytes\n' "page" "$total"
+# The floor the page's start is held against (not part of the page): the bare SDL2 program
+# of the benchmarks, which shows one frame, built for the browser the same way and put in a
+# site of its own (build-web/floor/floor.html) with the same page around it.
+if [ bench/floor.cpp -nt "$OUT/floor-linked/floor.js" ]; then
+  mkdir -p "$OUT/floor-linked"
+  em++ -O2 -std=c++20 bench/floor.cpp -I"$P/include/SDL2" -L"$P/lib" -lSDL2 -sENVIRONMENT=web \
+    -o "$OUT/floor-linked/floor.js"
+fi
+/usr/bin/python3 web/site.py floor "$OUT/floor-linked" "$OUT/floor" >/dev/null
 echo "built $OUT/site/zestoria.html (web/serve.sh serves it)"

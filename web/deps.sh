@@ -6,9 +6,10 @@ source "$(dirname "$0")/../tools/deps.sh"
 
 # emscripten: the compiler; dpkg-dev: unpacks source packages (dpkg-source); cmake/make:
 # the libraries' build systems; xz-utils: the source tarballs; python3-fonttools and the
-# two font packages: the fonts the page ships, cut down to what the game draws.
+# two font packages: the fonts the page ships, cut down to what the game draws;
+# librsvg2-bin: renders the app's icons; brotli: the site's compressed copies.
 web_build_packages=(emscripten dpkg-dev cmake make xz-utils python3-fonttools
-                    fonts-dejavu-core fonts-noto-color-emoji)
+                    fonts-dejavu-core fonts-noto-color-emoji librsvg2-bin brotli)
 # A real browser, driven through its DevTools protocol.
 web_test_packages=(chromium python3-websocket)
 

@@ -5,26 +5,25 @@ if(NOT IS_DIRECTORY "${ZESTORIA_WEB_FONTS}")
   message(FATAL_ERROR "ZESTORIA_WEB_FONTS must name the folder of cut-down fonts (web/build.sh makes it)")
 endif()
 
-# The page's four files, alone in one folder that web/serve.sh serves.
-set_target_properties(zestoria PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+# The program's three files (zestoria.js, .wasm, .data), alone in one folder; web/site.py
+# makes the page and the rest of the site from them.
+set_target_properties(zestoria PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linked)
 target_sources(zestoria PRIVATE ${CMAKE_SOURCE_DIR}/app/web_probe.cpp)
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
 target_link_options(zestoria PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  # SDL's audio starts the browser's sound at the first touch or click through these (the
-  # browser allows sound only after a gesture); our own SDL build does not ask for them.
+  # SDL's audio needs these (it makes the browser's audio context through them); our own
+  # SDL build does not ask for them. web/pre.js starts the sound at a gesture.
   # (from a file: the names start with '$', which build tools do not pass through intact)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json
   -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall
-  -sMINIFY_HTML=0
-  --shell-file ${web_dir}/shell.html
   --pre-js ${web_dir}/pre.js
   # Assets and fonts packed once into zestoria.data, at the paths the platform layer reads.
   "--preload-file=${ZESTORIA_ASSET_DIR}@/assets"
   "--exclude-file=*.md"
   "--preload-file=${ZESTORIA_WEB_FONTS}@/fonts")
-# The page is linked again when its shell, its script, an asset or a font changes.
+# The program is linked again when its script, an asset or a font changes.
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${ZESTORIA_ASSET_DIR}/* ${ZESTORIA_WEB_FONTS}/*)
-set_property(TARGET zestoria APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${web_dir}/pre.js ${web_packed})
+set_property(TARGET zestoria APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js ${web_packed})

@@ -362,7 +362,18 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
     if (window) {
         Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+#if defined(__EMSCRIPTEN__)
+        // Without WebGL SDL draws into a surface of the window's CSS size and puts it in
+        // the canvas's top left, which has devicePixelRatio times as many pixels: the
+        // window is made again without high DPI, so its picture covers the canvas.
+        if (!renderer && (flags & SDL_WINDOW_ALLOW_HIGHDPI)) {
+            logLine("window: no WebGL; drawing in software at the page's CSS size");
+            SDL_DestroyWindow(window);
+            window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
+                                      flags & ~SDL_WINDOW_ALLOW_HIGHDPI);
+        }
+#endif
+        if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
         logLine(std::string("window: could not open a window: ") + SDL_GetError());
