@@ -21,7 +21,9 @@ browsers of their own, each from a first visit:
      page hidden and shown (the sound held and back), the store page in a new tab, level 2
      won by touch, and every level named opened by its address, drawn and pictured;
   4. timing: first visits and offline repeat visits of the page and of the floor (a bare
-     SDL2 page in the same kind of site), alternating, three of each.
+     SDL2 page in the same kind of site), alternating, three of each;
+  5. the phone's frame rate in the menu at the pixel ratio the game chose (which must be
+     1.5 to 3) and at the full 3x, with 1:1 crops of both pictures (ratio_crops.png).
 The game is read through its probe (app/web_probe.cpp) only to know where things are and
 when to go on. Screenshots go to OUT_DIR. Exits 1 on the first step that fails, with its
 picture (failure.png) and the page's last console lines; every check either holds or fails.
@@ -763,6 +765,57 @@ def timing(chrome, url, floor_url, rounds=3):
     return {k: sorted(v)[len(v) // 2] for k, v in times.items()}, sent
 
 
+def frame_rate(tab, seconds=3):
+    """The page's frames a second and its worst gap between two frames (ms) over seconds."""
+    tab.js("window.zestoriaFrames = []; (function tick(t) { if (window.zestoriaFrames) {"
+           " zestoriaFrames.push(t); requestAnimationFrame(tick); } })(performance.now())")
+    tab.pump(seconds)
+    times = tab.js("window.zestoriaFrames")
+    tab.js("window.zestoriaFrames = null")
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    return len(gaps) / ((times[-1] - times[0]) / 1000), max(gaps)
+
+
+def crop(png, x, y, w, h):
+    """The pixel rows of a rectangle of a PNG, and its channels."""
+    width, _, ch, px = decode_png(png)
+    return ch, [bytes(px[(r * width + x) * ch:(r * width + x + w) * ch]) for r in range(y, y + h)]
+
+
+def encode_png(rows, ch):
+    chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    head = struct.pack(">IIBBBBB", len(rows[0]) // ch, len(rows), 8, 2 if ch == 3 else 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) +
+            chunk(b"IDAT", zlib.compress(b"".join(b"\0" + r for r in rows), 6)) + chunk(b"IEND", b""))
+
+
+def phone_frame_rate(chrome, url, scene="SceneMenu"):
+    """The phone's frame rate in the heaviest scene that moves (the menu): once the game has
+    chosen the pixel ratio it draws at, and again at the device's full ratio; the ratio must
+    stay within its bounds (1.5 to 3 on this 3x phone). 1:1 crops of both pictures side by
+    side go to ratio_crops.png. The figures are reported, not judged: a timed test proves
+    nothing on a shared machine."""
+    global current
+    tab = current = chrome.first_tab()
+    tab.phone()
+    tab.open(url)
+    g = Game(tab, touch=True)
+    g.wait_scene(scene)
+    tab.pump(7)  # the first second measured, then up to three more at lower ratios
+    ratio = tab.js("Module.zestoriaDrawingRatio")
+    if not 1.5 <= ratio <= 3:
+        raise Fail("the phone draws at a pixel ratio of %s, outside 1.5 to 3" % ratio)
+    drawn = frame_rate(tab)
+    drawn_png = tab.screenshot(shots / "ratio_drawn.png")
+    tab.js("Module.zestoriaRatioShare = 1; window.dispatchEvent(new Event('resize'))")
+    tab.pump(2)
+    full = frame_rate(tab)
+    full_png = tab.screenshot(shots / "ratio_full.png")
+    (ch, a), (_, b) = crop(full_png, 1100, 650, 420, 300), crop(drawn_png, 1100, 650, 420, 300)
+    (shots / "ratio_crops.png").write_bytes(encode_png([x + bytes([255] * 8 * ch) + y for x, y in zip(a, b)], ch))
+    return ratio, drawn, full
+
+
 def in_browser(name, body, *args, extra=()):
     """Runs body(chrome, *args) in a new headless Chromium with a profile of its own; a
     failure is pictured (failure.png) with the page's last console lines first."""
@@ -814,6 +867,8 @@ def main():
         menu_difference = in_browser("desktop", desktop, address(servers[1], "zestoria.html"), a.reference_menu, levels)
         step = "timing the first frame"
         t, sent = in_browser("timing", timing, address(servers[1], "zestoria.html"), address(servers[2], "floor.html"))
+        step = "the phone's frame rate"
+        ratio, drawn, full = in_browser("framerate", phone_frame_rate, address(servers[1], "zestoria.html"))
         page = sum(n for name, n in sent.items() if not name.endswith(".png") and name != "manifest.webmanifest")
         print("browser test: passed: the phone (touch only) had sound at its first touch, fullscreen, an installable\n"
               "  page, offline play, a new build taken up, one tab at a time; the loading bar moved %d times on a slow\n"
@@ -825,6 +880,9 @@ def main():
                   t["game", "offline"], t["floor", "offline"], t["game", "offline"] / t["floor", "offline"]))
         print("  the page as sent on a first visit: %d bytes (%s)" % (
             page, ", ".join("%s %d" % kv for kv in sorted(sent.items()))))
+        print("  the phone (844x390, 3x) in the menu: drawn at %.2fx, %.1f frames a second, worst gap %.0f ms;"
+              " at the full 3x, %.1f and %.0f ms (goal: 55, 33 ms; a bare page: 60, 17 ms)" % (
+                  ratio, drawn[0], drawn[1], full[0], full[1]))
         return 0
     except Fail as e:
         print("browser test: failed at %s: %s" % (step, e), file=sys.stderr)
