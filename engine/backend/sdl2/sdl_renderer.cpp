@@ -1,6 +1,7 @@
 #include "engine/backend/sdl2/sdl_renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <png.h>
 

@@ -15,7 +15,6 @@
 #include <unordered_set>
 
 #include "engine/backend/sdl2/sdl_renderer.h"
-#include "engine/log.h"
 #include "engine/parallel.h"
 #include "engine/platform.h"
 
@@ -277,38 +276,16 @@ sdl::Raster asSpritePixels(SDL_Surface* s, bool markOpaque) {
     return sdl::Raster(s, s->pixels, s->w, s->h, s->pitch, opaque);
 }
 
-// SDL_image's SVG loader. Where the build says so (ZESTORIA_SDL_IMAGE_LIBRARY, the desktop
-// build on Linux), the library is opened at the first SVG rasterised instead of at start:
-// a start whose rasters are all kept on disk never loads it, nor the image libraries it
-// brings (JPEG, TIFF, WebP and theirs), none of which the game uses. Null when it cannot be
-// opened (said once in the log).
-using SvgLoader = SDL_Surface* (*)(SDL_RWops*, int, int);
-SvgLoader svgLoader() {
-#if defined(ZESTORIA_SDL_IMAGE_LIBRARY)
-    static const SvgLoader loader = [] {
-        void* library = SDL_LoadObject(ZESTORIA_SDL_IMAGE_LIBRARY);
-        void* f = library ? SDL_LoadFunction(library, "IMG_LoadSizedSVG_RW") : nullptr;
-        if (!f) logLine(std::string("sprites: no SVG loader (" ZESTORIA_SDL_IMAGE_LIBRARY "): ") + SDL_GetError());
-        return reinterpret_cast<SvgLoader>(f);
-    }();
-    return loader;
-#else
-    return &IMG_LoadSizedSVG_RW;
-#endif
-}
-
 sdl::Raster rasteriseChecked(const std::string& svg, int w, int h, bool markOpaque) {
     if (w <= 0 || h <= 0 || svg.empty()) return {};
     RootTag tag;
     if (!parseRoot(svg, tag)) return {};
     auto native = nativeSize(tag);
     if (!native) return {};
-    SvgLoader load = svgLoader();
-    if (!load) return {};
     std::string text = stretchedTo(svg, tag, *native, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     if (!rw) return {};
-    SDL_Surface* s = load(rw, w, h);
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!s) return {};
     return asSpritePixels(s, markOpaque);
