@@ -159,7 +159,8 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
 }
 
 bool isSwitch(const std::string& key) {
-    return isOneOf(key, {ControlGames::TEXT_AUDIO_MUSIC, ControlGames::TEXT_AUDIO_SOUND, ControlGames::TEXT_IN_RATE});
+    return isOneOf(key, {ControlGames::TEXT_AUDIO_MUSIC, ControlGames::TEXT_AUDIO_SOUND, ControlGames::TEXT_IN_RATE,
+                         ControlGames::TEXT_COLOUR_HELP});
 }
 
 bool isAllowance(const std::string& key) { return isOneOf(key, {ControlGames::TEXT_HINT_AMOUNT, ControlGames::TEXT_SKIP_AMOUNT}); }

@@ -251,10 +251,10 @@ int linesWith(const std::vector<std::string>& log, const std::string& part) {
 TEST(ProgressStore, OutOfRangeValuesAreBroughtIntoRangeOnLoadLoggedOnceAndSaved) {
     const std::string beyond = "pbh" + std::to_string(ControlGames::LEVEL_AMOUNT + 1);   // no level's key
     const std::string dir = writeSettingsFile({{"mua", -5}, {"mus", INT_MIN}, {"pbh1", 0}, {"pbh3", 9}, {"pbh4", -1},
-                                               {"pbh5", INT_MAX}, {"pbd", 7}, {"pbf", -2}, {"pbk", 2}, {beyond, 99},
+                                               {"pbh5", INT_MAX}, {"pbd", 7}, {"pbf", -2}, {"pbk", 2}, {"pbc", 3}, {beyond, 99},
                                                {"theirs", -5}});
     const std::map<std::string, int> sound{{"mua", 0}, {"mus", 0}, {"pbh1", 1}, {"pbh3", 7}, {"pbh4", 0},
-                                           {"pbh5", 7}, {"pbd", 1}, {"pbf", 0}, {"pbk", 1}, {beyond, 99},
+                                           {"pbh5", 7}, {"pbd", 1}, {"pbf", 0}, {"pbk", 1}, {"pbc", 1}, {beyond, 99},
                                            {"theirs", -5}};
     {
         harness::Run run{harness::RunOptions{.dataDir = dir}};
