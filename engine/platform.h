@@ -80,19 +80,21 @@ bool makeDirs(const std::string& dir);
 // a sound card), where the game says what matters in its own words.
 void withStderrSilenced(const std::function<void()>& fn);
 // A regular file read front to back in pieces, straight into the caller's buffers. Not ok
-// when it is absent, not a regular file, or not exactly expectedSize bytes long.
+// when it is absent or not a regular file; size() is its length when opened.
 class FileReader {
 public:
-    FileReader(const std::string& path, std::size_t expectedSize);
+    explicit FileReader(const std::string& path);
     ~FileReader();
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
     bool ok() const { return mFd >= 0; }
+    std::size_t size() const { return mSize; }
     // Fills into with the next n bytes; false (and not ok from then on) when it cannot.
     bool read(void* into, std::size_t n);
 
 private:
     int mFd = -1;
+    std::size_t mSize = 0;
 };
 // A piece of a file to write.
 struct FilePart {
@@ -130,6 +132,12 @@ private:
 
 // Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
 void returnFreedMemory();
+// From now on every large block (128 KiB and more: a raster, a picture, a sound being made)
+// is mapped on its own and handed back to the system as soon as it is freed. Without this,
+// the allocator takes a freed large block's size as the size to map from, and the blocks
+// under it (a full-screen raster cut to its part, the next one made) stay resident in its
+// arenas once freed, adding to the peak.
+void returnLargeBlocksAtOnce();
 
 // Runs work on a thread of its own that nothing waits for (a quitting game does not wait for
 // it). Where the build has no threads (the browser's), the work waits in a queue instead:

@@ -260,14 +260,16 @@ void withStderrSilenced(const std::function<void()>& fn) {
     if (saved >= 0) ::close(saved);
 }
 
-FileReader::FileReader(const std::string& path, std::size_t expectedSize) {
+FileReader::FileReader(const std::string& path) {
     mFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (mFd < 0) return;
     struct stat st;
-    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != expectedSize) {
+    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(mFd);
         mFd = -1;
+        return;
     }
+    mSize = std::size_t(st.st_size);
 }
 
 FileReader::~FileReader() {
@@ -372,6 +374,12 @@ void persistDataDir() {
 void returnFreedMemory() {
 #if defined(__GLIBC__)
     ::malloc_trim(0);  // bionic returns freed pages by itself
+#endif
+}
+
+void returnLargeBlocksAtOnce() {
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, 128 << 10);  // glibc's own first threshold, now fixed
 #endif
 }
 

@@ -189,6 +189,9 @@ struct SdlRenderer::Impl {
         uint64_t lastUse;
         size_t bytes;
         uint64_t made;  // when it was asked for: a slot's sizes are kept in this order
+        int rw, rh;     // the raster's size
+        sdl::TexturePart part;  // what of the raster the texture holds
+        bool whole() const { return part == sdl::TexturePart{0, 0, rw, rh}; }
     };
     struct Slot {
         bool exists = false;
@@ -247,12 +250,12 @@ struct SdlRenderer::Impl {
         return slots.emplace(path, std::move(slot)).first->second;
     }
 
-    // Files a new texture (of pw x ph pixels) under the size it was made for; the budget is
-    // kept, which may drop other rasters.
+    // Files a new texture, holding `part` of a raster of rw x rh pixels, under the size it was
+    // made for; the budget is kept, which may drop other rasters.
     // made: the number taken when the raster was asked for (0: now).
-    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int pw = 0, int ph = 0, uint64_t made = 0) {
-        if (pw == 0) pw = w, ph = h;
-        slot.sizes.push_back({w, h, t, opaque, frameNo, size_t(pw) * ph * 4, made ? made : ++madeCount});
+    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int rw, int rh, const sdl::TexturePart& part,
+                uint64_t made = 0) {
+        slot.sizes.push_back({w, h, t, opaque, frameNo, part.bytes(), made ? made : ++madeCount, rw, rh, part});
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
         trimSprites();
@@ -269,27 +272,33 @@ struct SdlRenderer::Impl {
     }
 
     // A raster of exactly w x h, else the nearest within reuseSlack of it; null when none.
-    static Sized* reusable(Slot& slot, int w, int h) {
+    // whole: only a texture of the whole raster will do (see sdl::rasteriseSprite).
+    static Sized* reusable(Slot& slot, int w, int h, bool whole) {
         Sized* best = nullptr;
         int sw = reuseSlack(w), sh = reuseSlack(h);
         for (Sized& z : slot.sizes) {
             int dw = std::abs(z.w - w), dh = std::abs(z.h - h);
-            if (dw > sw || dh > sh) continue;
+            if (dw > sw || dh > sh || (whole && !z.whole())) continue;
             if (!best || dw + dh < std::abs(best->w - w) + std::abs(best->h - h)) best = &z;
         }
         return best;
     }
 
     // The raster of w x h kept in the cache directory, uploaded and filed; null when none.
-    Sized* loadKept(Slot& slot, const std::string& path, int w, int h, uint64_t made = 0) {
+    Sized* loadKept(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t made = 0) {
         if (path.rfind(kEmojiPrefix, 0) == 0 || &path == &kDiscKey) return nullptr;
         bool keptOpaque = false;
-        SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque);
+        sdl::TexturePart part;
+        SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque, part);
+        if (t && whole && !(part == sdl::TexturePart{0, 0, w, h})) {  // a part will not do
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
         if (!t) return nullptr;
         ++sdl::rasterCounters().uploads;
         SDL_SetTextureBlendMode(t, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return keep(slot, w, h, t, keptOpaque, 0, 0, made);
+        return keep(slot, w, h, t, keptOpaque, w, h, part, made);
     }
 
     // A raster made in memory, uploaded and filed under w x h; null when it failed.
@@ -297,7 +306,7 @@ struct SdlRenderer::Impl {
         SDL_Texture* t = s.upload(r);
         if (!t) return nullptr;
         ++sdl::rasterCounters().uploads;
-        return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), made);
+        return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), s.part(), made);
     }
 
     // Before a frame is drawn: the sprites it draws that have no raster to use yet, neither
@@ -322,13 +331,15 @@ struct SdlRenderer::Impl {
             Slot& slot = slotFor(q.sprite);
             int w, h;
             rasterSize(q.sprite, q.size, w, h);
-            if (!slot.exists || reusable(slot, w, h)) continue;
+            const bool whole = drawnAsTriangles(q);
+            if (!slot.exists || reusable(slot, w, h, whole)) continue;
             // As drawing would: a raster listed already for a size within reach serves this one.
             bool listed = std::any_of(wants.begin(), wants.end(), [&](const Want& o) {
-                return o.slot == &slot && std::abs(o.size.w - w) <= reuseSlack(w) && std::abs(o.size.h - h) <= reuseSlack(h);
+                return o.slot == &slot && std::abs(o.size.w - w) <= reuseSlack(w) &&
+                       std::abs(o.size.h - h) <= reuseSlack(h) && (o.size.whole || !whole);
             });
-            if (listed || loadKept(slot, q.sprite, w, h)) continue;
-            wants.push_back({&slot, {&q.sprite, w, h}, ++madeCount});
+            if (listed || loadKept(slot, q.sprite, w, h, whole)) continue;
+            wants.push_back({&slot, {&q.sprite, w, h, whole}, ++madeCount});
         }
         if (wants.empty()) return;
         std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) {
@@ -339,7 +350,7 @@ struct SdlRenderer::Impl {
         sdl::rasteriseSprites(sizes, [&](std::size_t i, sdl::Raster&& s, bool kept) {
             const Want& o = wants[i];
             if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made);
-            else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.made);
+            else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.size.whole, o.made);
         });
         for (const Want& o : wants)
             std::sort(o.slot->sizes.begin(), o.slot->sizes.end(),
@@ -349,23 +360,22 @@ struct SdlRenderer::Impl {
     // The texture for a sprite (or the disc) drawn at size: a raster of exactly that size,
     // else one within reuseSlack of it, else the one kept in the cache directory, else a new
     // raster of exactly that size.
-    SDL_Texture* spriteTexture(const std::string& path, Vec2 size, bool& opaque) {
+    Sized* spriteTexture(const std::string& path, Vec2 size, bool whole) {
         Slot& slot = slotFor(path);
         if (!slot.exists) return nullptr;
         bool isEmoji = path.rfind(kEmojiPrefix, 0) == 0;
         int w, h;
         rasterSize(path, size, w, h);
-        Sized* best = reusable(slot, w, h);
-        if (!best) best = loadKept(slot, path, w, h);
+        Sized* best = reusable(slot, w, h, whole);
+        if (!best) best = loadKept(slot, path, w, h, whole);
         if (!best) {
             sdl::Raster s = isEmoji              ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
                             : &path == &kDiscKey ? sdl::rasteriseSvg(kDiscSvg, w, h)
-                                                 : sdl::rasteriseSprite(path, w, h);
+                                                 : sdl::rasteriseSprite(path, w, h, whole);
             if (!(best = keepMade(slot, w, h, s))) return nullptr;
         }
         best->lastUse = frameNo;
-        opaque = best->opaque;
-        return best->texture;
+        return best;
     }
 
     static inline const std::string kDiscSvg =
@@ -387,33 +397,38 @@ struct SdlRenderer::Impl {
         if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0)) return;
         std::vector<Uv> outline = fillOutline(q);
         if (outline.empty()) return;
-        SDL_Texture* tex = nullptr;
-        bool opaque = false;
+        const Sized* z = nullptr;
         Color color = q.color;
+        const bool triangles = drawnAsTriangles(q);
         if (q.sprite.empty()) {
-            if (q.ellipse) tex = spriteTexture(kDiscKey, q.size, opaque);
-        } else if (!(tex = spriteTexture(q.sprite, q.size, opaque))) {
+            if (q.ellipse) z = spriteTexture(kDiscKey, q.size, triangles);
+        } else if (!(z = spriteTexture(q.sprite, q.size, triangles))) {
             reportMissing(q.sprite);
             color = {1, 0, 1, q.color.a};
         }
+        SDL_Texture* tex = z ? z->texture : nullptr;
         SDL_Color c = toSdl(color);
-        if (outline.size() == 4 && q.fill == FillMethod::None && isUnrotated(q.rotation)) {
+        if (!triangles) {
             SDL_Rect dst = snapped(q.center - q.size / 2, q.size), shown;
-            if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
             if (tex) {
+                // Where the texture's pixels land: all of dst, or the part of it that the
+                // raster's part covers (the same pixels as the whole raster, which is clear
+                // round it).
+                SDL_Rect to = z->whole() || z->part.rows ? dst : partOn(dst, *z);
+                if (!SDL_IntersectRect(&to, &screen, &shown)) return;
                 // A scaled copy that runs off the output makes the software renderer scale the
                 // whole of it first, however big: only the part on the output is copied, from
                 // the matching part of the texture. (Not as triangles: the software renderer's
                 // triangle copy crashed on a large picture cut by the output's right edge.)
-                SDL_Rect src{0, 0, 0, 0};
-                SDL_QueryTexture(tex, nullptr, nullptr, &src.w, &src.h);
-                if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
+                SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
+                if (!SDL_RectEquals(&shown, &to)) src = partOf(src, to, shown);
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
                 // An opaque raster drawn opaque is a plain copy (much cheaper in software).
-                SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(tex, z->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 if (src.w > 0 && src.h > 0) SDL_RenderCopy(r, tex, &src, &shown);
             } else {
+                if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
                 // An opaque fill needs no blending (much cheaper in the software renderer).
                 SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -422,6 +437,19 @@ struct SdlRenderer::Impl {
             return;
         }
         fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
+    }
+
+    // A quad turned or filled is drawn as triangles (fan), with a texture of its whole raster;
+    // any other is copied as a rectangle.
+    static bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || !isUnrotated(q.rotation); }
+
+    // Where a raster's part lands when the whole raster is drawn over dst: the same pixels
+    // when drawn at the raster's size, the nearest ones when scaled.
+    static SDL_Rect partOn(const SDL_Rect& dst, const Sized& z) {
+        auto at = [](int from, int span, int whole, int p) { return from + int(std::lround(double(p) * span / whole)); };
+        int x0 = at(dst.x, dst.w, z.rw, z.part.x), x1 = at(dst.x, dst.w, z.rw, z.part.x + z.part.w);
+        int y0 = at(dst.y, dst.h, z.rh, z.part.y), y1 = at(dst.y, dst.h, z.rh, z.part.y + z.part.h);
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     // The part of a texture of size `whole` that lands on `shown` when all of it is drawn
