@@ -86,7 +86,7 @@ namespace sdl {
 // round its visible pixels with a clear margin of kPartMargin (what lies outside is clear
 // and draws nothing); or, where every row is one colour, all of it as one pixel a row
 // (`rows`: the texture is 1 x h, stretched across the raster's width when drawn). Only
-// large rasters (kPartMinBytes and more) are cut, and only where it saves a quarter or more.
+// large rasters (kPartMinBytes and more) are cut, and only where it saves an eighth or more.
 struct TexturePart {
     int x = 0, y = 0, w = 0, h = 0;
     bool rows = false;

@@ -596,7 +596,7 @@ void Raster::findPart() {
     x0 = std::max(0, x0 - kPartMargin), y0 = std::max(0, y0 - kPartMargin);
     x1 = std::min(mW - 1, x1 + kPartMargin), y1 = std::min(mH - 1, y1 + kPartMargin);
     TexturePart box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    if (box.bytes() * 4 <= size_t(mW) * mH * 4 * 3) mPart = box;
+    if (box.bytes() * 8 <= size_t(mW) * mH * 4 * 7) mPart = box;
 }
 
 SDL_Texture* Raster::upload(SDL_Renderer* r) const {
@@ -680,20 +680,22 @@ void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function
     // A large raster written to the cache directory is freed there and then, and read back a
     // band at a time as it is uploaded: never held beside its own texture. Large rasters are
     // made one at a time (the small ones beside them): two full-screen ones side by side
-    // would both be held, whole, before either is cut to its part and uploaded.
+    // would both be held, whole, before either is cut to its part and uploaded. They are
+    // made in the order listed (the largest first: it is held while the fewest textures are).
     constexpr std::size_t kLargeBytes = 2 << 20;
     auto large = [&](std::size_t i) { return size_t(wanted[i].w) * wanted[i].h * 4 >= kLargeBytes; };
+    std::vector<std::size_t> largeOrder;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (large(i)) largeOrder.push_back(i);
     std::mutex gate;
     std::condition_variable gateFree;
-    bool largeMaking = false;
+    std::size_t largeTurn = 0;  // largeOrder[largeTurn] may be made now
     auto releaseLarge = [&](std::size_t i) {
         if (!large(i)) return;
-        // A freed raster stays resident in the allocator's arena of the thread that made it
-        // (the allocator keeps large blocks once one was freed); handed back to the system
-        // here, it is not held beside the next one.
+        // A freed raster's memory goes back to the system (from whichever thread's arena).
         platform::returnFreedMemory();
         std::lock_guard lock(gate);
-        largeMaking = false;
+        ++largeTurn;
         gateFree.notify_all();
     };
     std::vector<Raster> made(wanted.size());
@@ -703,8 +705,7 @@ void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function
         [&](std::size_t i) {
             if (large(i)) {
                 std::unique_lock lock(gate);
-                gateFree.wait(lock, [&] { return !largeMaking; });
-                largeMaking = true;
+                gateFree.wait(lock, [&] { return largeOrder[largeTurn] == i; });
             }
             bool saved = false;
             made[i] = makeSprite(*wanted[i].path, wanted[i].w, wanted[i].h, wanted[i].whole, dir, &saved);
