@@ -83,6 +83,15 @@ private:
     std::filesystem::path mDir;
 };
 
+// A headless backend that draws pictures of side x side pixels.
+std::unique_ptr<eng::HeadlessBackend> pictureBackend(int side) {
+    eng::HeadlessOptions o;
+    o.width = o.height = side;
+    auto backend = eng::makeHeadlessBackend(o);
+    backend->requestPicture(true);
+    return backend;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     static constexpr int kSize = 200;
@@ -584,10 +593,7 @@ TEST(SpriteBatch, AFrameLooksTheSameHoweverItsRastersAreMade) {
     // A fresh renderer (no rasters in memory); oneByOne first draws each sprite on its own.
     auto launch = [&](const std::string& cache, bool oneByOne) {
         eng::platform::setCacheDir(cache);
-        eng::HeadlessOptions o;
-        o.width = o.height = kSide;
-        auto backend = eng::makeHeadlessBackend(o);
-        backend->requestPicture(true);
+        auto backend = pictureBackend(kSide);
         auto* r = dynamic_cast<eng::SdlRenderer*>(backend->renderer());
         if (!r) return Launch{};
         eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
@@ -654,10 +660,7 @@ TEST(SpritePart, ATextureOfItsVisiblePartDrawsAsTheWholeRaster) {
                                      {"moved off the edge", {300, 700}, {1024, 1024}, 0, 1}};
     auto drawAll = [&](const std::string& cache, const std::string& sprite, bool whole) {
         eng::platform::setCacheDir(cache);
-        eng::HeadlessOptions o;
-        o.width = o.height = kSide;
-        auto backend = eng::makeHeadlessBackend(o);
-        backend->requestPicture(true);
+        auto backend = pictureBackend(kSide);
         auto* r = dynamic_cast<eng::SdlRenderer*>(backend->renderer());
         std::vector<Picture> out;
         for (const Draw& d : draws) {
@@ -706,11 +709,7 @@ TEST(SpritePart, ATextureOfItsVisiblePartDrawsAsTheWholeRaster) {
         harness::removeTree(cache);
         {
             eng::platform::setCacheDir(cache);
-            eng::HeadlessOptions o;
-            o.width = o.height = kSide;
-            auto backend = eng::makeHeadlessBackend(o);
-            backend->requestPicture(true);
-            backend->renderer()->draw({quad(sprite, {512, 512}, {1024, 1024})}, Color::black());
+            pictureBackend(kSide)->renderer()->draw({quad(sprite, {512, 512}, {1024, 1024})}, Color::black());
             eng::platform::setCacheDir("");
         }
         int kept = 0;
