@@ -38,6 +38,10 @@ struct SDL_Texture;
 
 namespace eng {
 
+namespace sdl {
+class PreparedFrame;
+}
+
 // Pixels read back from a renderer: RGBA, 8 bits a channel, rows top to bottom.
 struct Picture {
     struct Pixel {
@@ -72,6 +76,10 @@ public:
     bool savePng(const std::string& file) override;
     // The current picture (alpha is always 255). Empty on failure.
     Picture readPixels() const;
+    // Pixels made ahead for the first frame this renderer draws (see sdl::PreparedFrame):
+    // that frame waits for them to be done, uploads those it draws instead of making them
+    // itself, and frees the rest.
+    void usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared);
 
 private:
     struct Impl;
@@ -133,18 +141,51 @@ void rasteriseSprites(const std::vector<SpriteSize>& wanted,
 SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque);
 // What the program has done to get sprite pixels so far: rasterised (SVG to pixels: sprites
 // and the disc of ellipse quads), read back from the cache directory, and uploaded (any
-// texture made: sprite, emoji or text).
+// texture made: sprite, emoji or text); madeAhead counts the rasters and texts a renderer
+// took from a prepared frame (also counted as rasterised or read back, and uploaded).
 struct RasterCounters {
-    uint64_t rasterised = 0, fromDisk = 0, uploads = 0;
+    uint64_t rasterised = 0, fromDisk = 0, uploads = 0, madeAhead = 0;
 };
 RasterCounters& rasterCounters();
 // The same for SVG source text (never marked opaque, never kept).
 Raster rasteriseSvg(const std::string& svg, int w, int h);
+// The same, counting nothing: safe on other threads.
+Raster svgRaster(const std::string& svg, int w, int h);
 // The colour emoji glyph(s) at the font's strike size, with a clear border, centred on a
 // transparent square. Empty when the emoji font lacks them.
 Raster renderEmoji(const std::string& emoji);
 // Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).
 bool ensureTtf();
+// The sprite's raster at w x h in memory: the one kept in the cache directory when it matches
+// in every byte (fromDisk set), else rasterised as rasteriseSprite makes it (and kept). Safe
+// beside itself on other threads; counts nothing (the renderer counts what it uses).
+Raster spriteRaster(const std::string& path, int w, int h, bool& fromDisk);
+
+// The pixels of a frame made on a worker thread before the renderer that draws it exists, so
+// that they are made while a window and its GPU renderer are being created (about 100 ms of
+// the main thread's time that the frame would otherwise follow). From the frame's draw
+// commands and its output size, the worker makes what the renderer would make drawing them:
+// the sprite rasters at the sizes drawn (read from the cache directory where they are kept,
+// else rasterised and kept there), the discs of ellipse quads, emoji, and the texts, with the
+// text fonts opened. The same functions make them, so they are the same pixels. A renderer
+// given them (SdlRenderer::usePrepared) takes at its first frame those of exactly the size
+// it draws and makes the rest itself (a window of another size than asked for).
+// Where the build has no threads, nothing is made ahead (start gives null).
+class PreparedFrame {
+public:
+    struct Made;
+    static std::unique_ptr<PreparedFrame> start(std::vector<DrawCommand> commands, int w, int h);
+    ~PreparedFrame();  // waits for the worker
+    PreparedFrame(const PreparedFrame&) = delete;
+    PreparedFrame& operator=(const PreparedFrame&) = delete;
+    // Waits for the worker and hands over what it made.
+    std::unique_ptr<Made> take();
+
+private:
+    PreparedFrame() = default;
+    struct Worker;
+    std::unique_ptr<Worker> mWorker;
+};
 
 }  // namespace sdl
 }  // namespace eng

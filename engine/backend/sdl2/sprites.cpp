@@ -363,10 +363,7 @@ public:
         const size_t rowBytes = size_t(mWant.w) * 4, bytes = rowBytes * mWant.h;
         platform::FileReader in(dir + "/" + mName, sizeof(Header) + bytes);
         Header got;
-        if (!in.read(&got, sizeof got) || std::memcmp(got.magic, kMagic, sizeof got.magic) != 0 ||
-            got.w != mWant.w || got.h != mWant.h || got.svgBytes != mWant.svgBytes || got.svgHash != mWant.svgHash ||
-            got.opaque > 1)
-            return nullptr;
+        if (!in.read(&got, sizeof got) || !matches(got)) return nullptr;
         SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, int(mWant.w), int(mWant.h));
         if (!t) return nullptr;
         const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
@@ -388,6 +385,21 @@ public:
         return t;
     }
 
+    // The kept raster read whole into memory, thrown away unless every byte matches; for a
+    // thread that has no renderer to upload to.
+    sdl::Raster read(const std::string& dir) const {
+        const size_t rowBytes = size_t(mWant.w) * 4, bytes = rowBytes * mWant.h;
+        platform::FileReader in(dir + "/" + mName, sizeof(Header) + bytes);
+        Header got;
+        if (!in.read(&got, sizeof got) || !matches(got)) return {};
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(mWant.w), int(mWant.h), 32, kSpriteFormat);
+        if (!s) return {};
+        sdl::Raster r(s, s->pixels, s->w, s->h, s->pitch, got.opaque == 1);
+        if (size_t(s->pitch) != rowBytes || !in.read(s->pixels, bytes) || hash64(s->pixels, bytes, got.svgHash) != got.pixelHash)
+            return {};
+        return r;
+    }
+
     bool save(const std::string& dir, const sdl::Raster& s) const {
         if (s.pitch() != s.w() * 4) return false;
         Header h = mWant;
@@ -407,6 +419,11 @@ private:
         uint64_t svgBytes = 0, svgHash = 0, pixelHash = 0;
         uint32_t opaque = 0, unused = 0;
     };
+    // Every field of the header is what this raster's should be (the pixels' hash aside).
+    bool matches(const Header& got) const {
+        return std::memcmp(got.magic, kMagic, sizeof got.magic) == 0 && got.w == mWant.w && got.h == mWant.h &&
+               got.svgBytes == mWant.svgBytes && got.svgHash == mWant.svgHash && got.opaque <= 1;
+    }
     Header mWant;
     std::string mName;
 };
@@ -554,8 +571,10 @@ SDL_Texture* Raster::upload(SDL_Renderer* r) const {
     return t;
 }
 
+Raster svgRaster(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h, false); }
+
 Raster rasteriseSvg(const std::string& svg, int w, int h) {
-    Raster s = rasteriseChecked(svg, w, h, false);
+    Raster s = svgRaster(svg, w, h);
     if (s) ++rasterCounters().rasterised;
     return s;
 }
@@ -589,7 +608,9 @@ namespace {
 // The cache directory is bounded once a run, before the first raster it adds (sizes come and
 // go with the window's): the oldest of its own files go first, and no other file is touched.
 void trimCacheOnce(const std::string& dir) {
+    static std::mutex m;
     static std::string trimmed;
+    std::lock_guard lock(m);
     if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes, RasterFile::ours);
     trimmed = dir;
 }
@@ -611,6 +632,20 @@ Raster rasteriseSprite(const std::string& path, int w, int h) {
     Raster s = makeSprite(path, w, h, dir);
     if (s) ++rasterCounters().rasterised;
     return s;
+}
+
+Raster spriteRaster(const std::string& path, int w, int h, bool& fromDisk) {
+    const std::string dir = platform::cacheDir();
+    fromDisk = false;
+    if (dir.empty() || !cacheable(w, h)) return makeSprite(path, w, h, "");
+    if (auto svg = svgOf(path)) {
+        if (Raster kept = RasterFile(*svg, w, h).read(dir)) {
+            fromDisk = true;
+            return kept;
+        }
+    }
+    trimCacheOnce(dir);
+    return makeSprite(path, w, h, dir);
 }
 
 void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function<void(std::size_t, Raster&&, bool)>& take) {

@@ -132,12 +132,14 @@ private:
 class Window : public Backend {
 public:
     // windowedSize: the window's size out of fullscreen, in screen coordinates.
-    Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Point windowedSize, bool vsync)
+    Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Point windowedSize, bool vsync,
+           std::unique_ptr<sdl::PreparedFrame> firstFrame)
         : mWindow(window), mSdlRenderer(renderer), mRenderer(std::make_unique<SdlRenderer>(renderer)),
           mAudio(openMixerAudio()), mLastCounter(SDL_GetPerformanceCounter()),
           mWindowed{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), windowedSize.x, windowedSize.y},
           mVsync(vsync), mFrameStart(Clock::now()) {
         readRefreshRate();
+        mRenderer->usePrepared(std::move(firstFrame));
     }
 
     ~Window() override {
@@ -358,6 +360,15 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
         if (SDL_GetDisplayBounds(0, &display) == 0) place = display;
     }
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
+    // The first frame's pixels are made while the renderer is created (most of the start).
+    std::unique_ptr<sdl::PreparedFrame> firstFrame;
+#if !defined(__EMSCRIPTEN__)
+    if (window && options.firstFrame) {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        if (pw > 0 && ph > 0) firstFrame = sdl::PreparedFrame::start(options.firstFrame(Vec2{float(pw), float(ph)}), pw, ph);
+    }
+#endif
     SDL_Renderer* renderer = nullptr;
     if (window) {
         Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -383,7 +394,7 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
     }
     SDL_RendererInfo info;
     bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    return std::make_unique<Window>(window, renderer, SDL_Point{w, h}, vsync);
+    return std::make_unique<Window>(window, renderer, SDL_Point{w, h}, vsync, std::move(firstFrame));
 }
 
 }  // namespace eng
