@@ -167,16 +167,6 @@ void rasterSizeFor(const std::string& path, Vec2 size, int cap, int& w, int& h) 
     h = emoji ? 0 : rasterSide(size.y, cap);
 }
 
-// The raster a sprite (or the disc, or an emoji) is drawn from, as the renderer makes it when
-// it has none to use, made ahead for a prepared frame. Counts nothing. Safe beside itself on
-// other threads, emoji excepted (one font: one glyph at a time).
-sdl::Raster prepareRaster(const std::string& path, int w, int h, bool& fromDisk) {
-    fromDisk = false;
-    if (isEmojiPath(path)) return sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
-    if (path == kDiscKey) return sdl::svgRaster(kDiscSvg, w, h);
-    return sdl::spriteRaster(path, w, h, fromDisk);
-}
-
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 SurfacePtr noSurface() { return SurfacePtr(nullptr, SDL_FreeSurface); }
 
@@ -776,6 +766,17 @@ namespace sdl {
 
 namespace {
 
+#ifdef ZESTORIA_THREADS
+// The raster a sprite (or the disc, or an emoji) is drawn from, as the renderer makes it when
+// it has none to use, made ahead for a prepared frame. Counts nothing. Safe beside itself on
+// other threads, emoji excepted (one font: one glyph at a time).
+Raster prepareRaster(const std::string& path, int w, int h, bool& fromDisk) {
+    fromDisk = false;
+    if (isEmojiPath(path)) return renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
+    if (path == kDiscKey) return svgRaster(kDiscSvg, w, h);
+    return spriteRaster(path, w, h, fromDisk);
+}
+
 // Makes what drawing the commands on a w x h output makes of sprites, discs, emoji and text
 // (the renderer's own texture size cap is not known yet: the largest it can be is taken).
 void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFrame::Made& made) {
@@ -821,6 +822,7 @@ void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFra
         if (!made.texts.count(key)) made.texts.emplace(key, made.fonts->render(t, px, wrap));
     }
 }
+#endif
 
 }  // namespace
 
