@@ -15,6 +15,8 @@
 #include "engine/log.h"
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+#include "engine/settings.h"
 #endif
 
 namespace eng {
@@ -55,7 +57,10 @@ void defaultSize(int& w, int& h) {
 // below half the device's ratio (1.5 on a 3x phone) nor below one pixel per CSS pixel:
 // the page's own pixels, the density a 1920x1080 picture has on a desktop screen. The
 // sprites are rasterised at the size then drawn. The page reads the ratio drawn at as
-// Module.zestoriaDrawingRatio.
+// Module.zestoriaDrawingRatio. The share of the device's ratio a visit settles on is kept
+// beside the settings, and the next visit starts at it before its first frame, so it does
+// not rasterise its first screens at a size it is about to leave (it measures again, and
+// may go lower still, never higher).
 // The canvas follows devicePixelRatio as SDL reads it: the page's value is replaced by the
 // device's own times the share drawn (so a zoom or another screen still counts), and a
 // resize makes SDL size the canvas again.
@@ -82,6 +87,16 @@ public:
         mRatio = mDevice;
         EM_ASM({ Module['zestoriaDrawingRatio'] = window.devicePixelRatio || 1; });
     }
+    // Before the first frame (the settings are open by then): the share the last visit
+    // settled on, if any.
+    void begin() {
+        if (std::exchange(mBegun, true)) return;
+        int kept = settings().getInt(kShareKey, 0);
+        if (kept <= 0 || kept >= kWholeShare) return;
+        mRatio = std::clamp(mDevice * kept / kWholeShare, mLowest, mDevice);
+        mKeptShare = kept;
+        publish();
+    }
     // At the end of every frame (the browser calls one a display refresh).
     void frame(bool presented) {
         double now = emscripten_get_now();
@@ -105,6 +120,7 @@ public:
         mSkip = kSettleFrames;
         if (fps > kHeldFps || mRatio <= mLowest || ++mSteps > kMaxSteps) {
             mDone = true;
+            keep();
             return;
         }
         double ratio = std::clamp(mRatio * std::sqrt(fps / 60) * 0.95, mLowest, mRatio);
@@ -121,6 +137,19 @@ private:
     static constexpr int kMaxSteps = 3;
     static std::string rounded(double r) { return std::to_string(std::lround(r * 100) / 100.0).substr(0, 4); }
     void publish() { zestoriaDrawAtRatio(mRatio, mDevice); }
+    // The share settled on, for the next visit (written only when it changed).
+    void keep() {
+        int share = int(std::lround(kWholeShare * mRatio / mDevice));
+        if (share == mKeptShare || (mKeptShare == 0 && share >= kWholeShare)) return;
+        settings().setInt(kShareKey, share);
+        settings().save();
+        mKeptShare = share;
+    }
+
+    static constexpr const char* kShareKey = "webDrawingShare";  // thousandths of the device's ratio
+    static constexpr int kWholeShare = 1000;
+    int mKeptShare = 0;
+    bool mBegun = false;
 
     double mDevice = 1, mLowest = 1, mRatio = 1;
     double mLast = 0, mMeasuredMs = 0;
@@ -151,6 +180,9 @@ public:
     }
 
     bool pollEvents(std::vector<PointerEvent>& out) override {
+#if defined(__EMSCRIPTEN__)
+        mDrawingRatio.begin();
+#endif
         bool running = true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
