@@ -220,25 +220,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    eng::HeadlessBackend* headless = nullptr;
-    if (opts->headless) {
-        eng::HeadlessOptions ho;
-        if (opts->width > 0) ho.width = opts->width, ho.height = opts->height;  // the picture's size
-        auto h = eng::makeHeadlessBackend(ho);
-        headless = h.get();
-        session.backend = std::move(h);
-        if (opts->frames < 0) opts->frames = 60;
-    } else {
-        eng::WindowOptions w;
-        w.width = opts->width;
-        w.height = opts->height;
-        w.fullscreen = opts->fullscreen;
-        session.backend = eng::makeWindowBackend(w);
-        if (!session.backend) return 1;
-    }
-    eng::Backend& backend = *session.backend;
-    eng::setAudioDevice(&backend.audio());
-
     uint64_t seed = opts->seed ? *opts->seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     eng::random().seed(seed);
     std::string dataDir = opts->dataDir.empty() ? eng::platform::prefPath() : opts->dataDir;
@@ -277,6 +258,33 @@ int main(int argc, char** argv) {
     }
     game::createLongLivedObjects(engine);
     static_cast<void>(engine.loadScene(first));  // checked above
+
+    // The backend comes once the scene is loaded (a window makes its first frame's pixels
+    // while it opens); the scene's sounds start at its first frame, after this.
+    eng::HeadlessBackend* headless = nullptr;
+    if (opts->headless) {
+        eng::HeadlessOptions ho;
+        if (opts->width > 0) ho.width = opts->width, ho.height = opts->height;  // the picture's size
+        auto h = eng::makeHeadlessBackend(ho);
+        headless = h.get();
+        session.backend = std::move(h);
+        if (opts->frames < 0) opts->frames = 60;
+    } else {
+        eng::WindowOptions w;
+        w.width = opts->width;
+        w.height = opts->height;
+        w.fullscreen = opts->fullscreen;
+        // The scene as it stands before its first frame: its pixels are made while the
+        // window opens, and the first frame draws them.
+        w.firstFrame = [&engine](eng::Vec2 size) {
+            engine.setViewport(size);
+            return engine.buildDrawList();
+        };
+        session.backend = eng::makeWindowBackend(w);
+        if (!session.backend) return 1;
+    }
+    eng::Backend& backend = *session.backend;
+    eng::setAudioDevice(&backend.audio());
 
 #if defined(__EMSCRIPTEN__)
     // The browser calls a frame at each display refresh; main returns to it at once.

@@ -658,14 +658,19 @@ TEST(SpritePart, ATextureOfItsVisiblePartDrawsAsTheWholeRaster) {
                                      {"see-through", {512, 512}, {1024, 1024}, 0, 0.5f},
                                      {"turned", {512, 512}, {1024, 1024}, 30, 1},
                                      {"moved off the edge", {300, 700}, {1024, 1024}, 0, 1}};
-    auto drawAll = [&](const std::string& cache, const std::string& sprite, bool whole) {
+    // ahead: the first draw's rasters made ahead (as while a window opens), all of its draws.
+    auto drawAll = [&](const std::string& cache, const std::string& sprite, bool whole, bool ahead = false) {
         eng::platform::setCacheDir(cache);
-        auto backend = pictureBackend(kSide);
-        auto* r = dynamic_cast<eng::SdlRenderer*>(backend->renderer());
+        auto renderer = eng::makeSoftwareRenderer(kSide, kSide);
+        auto* r = dynamic_cast<eng::SdlRenderer*>(renderer.get());
         std::vector<Picture> out;
+        std::vector<DrawCommand> list;
         for (const Draw& d : draws) {
-            DrawCommand c = quad(sprite + (whole ? "_whole" : ""), d.at, d.size, Color{1, 1, 1, d.alpha});
-            c.quad.rotation = d.degrees;
+            list.push_back(quad(sprite + (whole ? "_whole" : ""), d.at, d.size, Color{1, 1, 1, d.alpha}));
+            list.back().quad.rotation = d.degrees;
+        }
+        if (ahead) r->usePrepared(eng::sdl::PreparedFrame::start(list, kSide, kSide));
+        for (const DrawCommand& c : list) {
             r->draw({c}, Color::rgb(0x336699));
             out.push_back(r->readPixels());
         }
@@ -698,7 +703,9 @@ TEST(SpritePart, ATextureOfItsVisiblePartDrawsAsTheWholeRaster) {
         std::vector<std::pair<std::string, std::vector<Picture>>> cuts = {
             {"made in memory", drawAll("", sprite, false)},
             {"a first launch", drawAll(cache, sprite, false)},
-            {"read back from the disk", drawAll(cache, sprite, false)}};
+            {"read back from the disk", drawAll(cache, sprite, false)},
+            {"made ahead, read back", drawAll(cache, sprite, false, true)},
+            {"made ahead", drawAll("", sprite, false, true)}};
         for (auto& [how, pictures] : cuts)
             for (size_t i = 0; i < draws.size(); ++i) {
                 ASSERT_EQ(pictures[i].width, kSide) << sprite << ", " << how;
@@ -722,6 +729,77 @@ TEST(SpritePart, ATextureOfItsVisiblePartDrawsAsTheWholeRaster) {
         EXPECT_EQ(kept, 1) << sprite;
         harness::removeTree(cache);
     }
+    harness::removeTree(cache.substr(0, cache.size() - 8));
+}
+
+// A frame's pixels made ahead on a worker thread (as while a window opens) are the pixels the
+// renderer makes itself: the picture is byte for byte the same whether they were made ahead
+// for this frame, for part of it, for another output size or not at all, on a first launch
+// and from the cache directory; what was made ahead is taken, never made again.
+TEST(PreparedFrame, AFrameMadeAheadLooksTheSameAsOneMadeInPlace) {
+    TempAssets assets;
+    assets.write("ui/sky.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                               "<rect width=\"100\" height=\"100\" fill=\"#9cf\"/>"
+                               "<circle cx=\"70\" cy=\"30\" r=\"20\" fill=\"#fff\" opacity=\"0.6\"/></svg>");
+    assets.write("ui/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"4.5\" fill=\"#c33\"/></svg>");
+    constexpr int kSide = 400;
+    DrawCommand disc = quad("", {300, 300}, {90, 60}, Color::rgb(0x3366cc));
+    disc.quad.ellipse = true;
+    DrawCommand title = text("Lemons\nand limes", {200, 80}, {300, 120}, 40, Color::white());
+    title.text.bold = true;
+    const std::vector<DrawCommand> frame = {
+        quad("ui/sky", {200, 200}, {400, 400}), quad("ui/dot", {100, 300}, {150, 150}), disc,
+        quad("ui/dot", {300, 120}, {40, 40}),   quad("emoji:🍋", {80, 80}, {64, 64}), title,
+        text("01", {320, 340}, {60, 40}, 24, Color::rgb(0x222222))};
+    struct Launch {
+        Picture picture;
+        uint64_t rasterised, fromDisk, uploads, madeAhead;
+    };
+    // A fresh renderer (nothing in memory), given what was made ahead of `ahead` at aheadSide.
+    auto launch = [&](const std::string& cache, const std::vector<DrawCommand>* ahead, int aheadSide = 400) {
+        eng::platform::setCacheDir(cache);
+        auto r = eng::makeSoftwareRenderer(kSide, kSide);
+        auto* sr = dynamic_cast<eng::SdlRenderer*>(r.get());
+        if (!sr) return Launch{};
+        eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
+        if (ahead) sr->usePrepared(eng::sdl::PreparedFrame::start(*ahead, aheadSide, aheadSide));
+        sr->draw(frame, Color::black());
+        const eng::sdl::RasterCounters& now = eng::sdl::rasterCounters();
+        Launch l{sr->readPixels(), now.rasterised - before.rasterised, now.fromDisk - before.fromDisk,
+                 now.uploads - before.uploads, now.madeAhead - before.madeAhead};
+        eng::platform::setCacheDir("");
+        return l;
+    };
+    const std::vector<DrawCommand> part = {frame[0], frame[5]};
+    const Launch reference = launch("", nullptr);
+    ASSERT_EQ(reference.picture.width, kSide);
+    EXPECT_EQ(reference.rasterised, 4u) << "the sky, the dot at two sizes, the disc";
+    struct Case {
+        const char* what;
+        const std::vector<DrawCommand>* ahead;
+        int aheadSide;
+        uint64_t taken;
+    };
+    // At 300 px the sky's raster is made 300 px wide, not 400: the renderer makes its own.
+    for (const Case& c : {Case{"the whole frame", &frame, kSide, 7}, Case{"part of it", &part, kSide, 2},
+                          Case{"another output size", &frame, 300, 6}}) {
+        Launch l = launch("", c.ahead, c.aheadSide);
+        EXPECT_EQ(l.madeAhead, c.taken) << c.what;
+        EXPECT_TRUE(l.picture.rgba == reference.picture.rgba) << c.what;
+        EXPECT_EQ(l.rasterised, reference.rasterised) << c.what << ": each raster counted once, made once";
+        EXPECT_EQ(l.uploads, reference.uploads) << c.what;
+    }
+    const std::string cache = harness::makeTempDir() + "/sprites";
+    Launch first = launch(cache, &frame);
+    EXPECT_TRUE(first.picture.rgba == reference.picture.rgba) << "a first launch";
+    EXPECT_EQ(first.rasterised, 4u);
+    EXPECT_EQ(first.madeAhead, 7u);
+    Launch warm = launch(cache, &frame);
+    EXPECT_TRUE(warm.picture.rgba == reference.picture.rgba) << "read back from the cache directory";
+    EXPECT_EQ(warm.fromDisk, 3u) << "the sky and the dot's two sizes (the disc is not kept)";
+    EXPECT_EQ(warm.rasterised, 1u);
+    EXPECT_EQ(warm.madeAhead, 7u);
     harness::removeTree(cache.substr(0, cache.size() - 8));
 }
 

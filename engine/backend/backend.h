@@ -2,6 +2,7 @@
 // the SDL2 window (engine/backend/sdl2) and headless (engine/backend/headless). Neither
 // header pulls in SDL.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Zestoria";
+    // The draw list of the scene as it stands before its first frame (most of what that frame
+    // draws), for an output of the size given in pixels. Where set, it is asked for on the
+    // calling thread once the window exists, and the sprites, discs and texts it draws are
+    // made on a worker thread while the window's renderer is created (engine/README.md,
+    // "Starting up"). Not in the browser, which has no threads.
+    std::function<std::vector<DrawCommand>(Vec2 outputPixels)> firstFrame;
 };
 std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options);
 

@@ -119,7 +119,7 @@ std::string defaultCacheDir() {
     auto slash = dir.rfind('/');
     return slash == std::string::npos ? "" : dir.substr(0, slash) + "/cache/sprites";
 #elif defined(__EMSCRIPTEN__)
-    return "";  // the browser's storage is for progress; rasters are made again each visit
+    return "/sprites";  // in memory; web/pre.js keeps what a visit drew for the next one
 #elif defined(__linux__)
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/" + kPrefApp + "/sprites";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/" + kPrefApp + "/sprites";

@@ -9,10 +9,17 @@
 #include <bit>
 #include <cmath>
 #include <list>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+#include <thread>
+#define ZESTORIA_THREADS 1
+#endif
 
 #include "engine/log.h"
+#include "engine/parallel.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -144,7 +151,121 @@ std::vector<Uv> fillOutline(const DrawQuad& q) {
 
 bool isUnrotated(float deg) { return std::fmod(deg, 360.f) == 0; }
 
+// A quad turned or filled is drawn as triangles (fan), with a texture of its whole raster;
+// any other is copied as a rectangle.
+bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || !isUnrotated(q.rotation); }
+
+// The disc of ellipse quads, rasterised like a sprite, under a key no sprite path can be.
+const std::string kDiscKey = "\x01disc";
+const std::string kDiscSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+    "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
+
+bool isEmojiPath(const std::string& path) { return path.rfind(kEmojiPrefix, 0) == 0; }
+
+// Raster size for a sprite drawn at size (0 x 0 for an emoji: its one size); no side longer
+// than cap.
+void rasterSizeFor(const std::string& path, Vec2 size, int cap, int& w, int& h) {
+    bool emoji = isEmojiPath(path);
+    w = emoji ? 0 : rasterSide(size.x, cap);
+    h = emoji ? 0 : rasterSide(size.y, cap);
+}
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+SurfacePtr noSurface() { return SurfacePtr(nullptr, SDL_FreeSurface); }
+
+// The text fonts: the files, found once, and the fonts opened of them by style and pixel
+// size, the most recently used first, at most kMaxFonts open.
+class TextFonts {
+public:
+    TextFonts() = default;
+    ~TextFonts() {
+        for (auto& f : mFonts) TTF_CloseFont(f.font);
+    }
+    TextFonts(const TextFonts&) = delete;
+    TextFonts& operator=(const TextFonts&) = delete;
+    bool empty() const { return mFonts.empty() && !mResolved; }
+
+    // The texture cache's key for a text command, and the pixel size and wrap width it is
+    // rasterised at.
+    static std::string key(const DrawText& t, int& px, int& wrap) {
+        px = int(std::clamp(std::lround(t.fontPx), 1L, long(kMaxFontPx)));
+        wrap = t.box.x >= 1 ? int(t.box.x + 0.01f) : 0;
+        return std::string(t.bold ? "b" : "r") + std::to_string(px) + '/' + std::to_string(wrap) + '/' +
+               std::to_string(int(t.halign)) + '\n' + t.text;
+    }
+
+    // The text in white glyphs, lines aligned as asked; null when there is no font.
+    SurfacePtr render(const DrawText& t, int px, int wrap) {
+        TTF_Font* f = font(t.bold, px);
+        if (!f) return noSurface();
+        TTF_SetFontWrappedAlign(f, t.halign == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : t.halign == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+        return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), {255, 255, 255, 255}, wrap),
+                          SDL_FreeSurface);
+    }
+
+private:
+    struct FontSlot {
+        bool bold;
+        int px;
+        TTF_Font* font;
+    };
+    std::list<FontSlot> mFonts;
+    bool mResolved = false;
+    std::string mRegularFile, mBoldFile;
+
+    void resolveFiles() {
+        if (mResolved) return;
+        mResolved = true;
+        for (auto& f : platform::textFontSearchList())
+            if (fileReadable(f)) {
+                mRegularFile = f;
+                if (std::string b = boldVariant(f); fileReadable(b)) mBoldFile = b;
+                break;
+            }
+        if (mRegularFile.empty()) {
+            std::string looked;
+            for (auto& f : platform::textFontSearchList()) looked += (looked.empty() ? "" : ", ") + f;
+            logLine("text: no font found (looked for " + looked + ")");
+        }
+    }
+
+    TTF_Font* font(bool bold, int px) {
+        for (auto it = mFonts.begin(); it != mFonts.end(); ++it)
+            if (it->bold == bold && it->px == px) {
+                mFonts.splice(mFonts.begin(), mFonts, it);
+                return it->font;
+            }
+        resolveFiles();
+        if (mRegularFile.empty() || !sdl::ensureTtf()) return nullptr;
+        bool synthetic = bold && mBoldFile.empty();
+        TTF_Font* f = TTF_OpenFont((bold && !synthetic ? mBoldFile : mRegularFile).c_str(), px);
+        if (!f) return nullptr;
+        if (synthetic) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        mFonts.push_front({bold, px, f});
+        if (mFonts.size() > kMaxFonts) {
+            TTF_CloseFont(mFonts.back().font);
+            mFonts.pop_back();
+        }
+        return f;
+    }
+};
+
 }  // namespace
+
+// What a prepared frame made: sprite rasters by path and size, text rasters by their key in
+// the texture cache, and the fonts opened for them.
+struct sdl::PreparedFrame::Made {
+    struct Sprite {
+        Raster raster;
+        bool fromDisk = false;
+    };
+    std::map<std::tuple<std::string, int, int>, Sprite> sprites;
+    std::unordered_map<std::string, SurfacePtr> texts;
+    std::unique_ptr<TextFonts> fonts = std::make_unique<TextFonts>();
+};
 
 struct SdlRenderer::Impl {
     SDL_Renderer* r;
@@ -153,15 +274,11 @@ struct SdlRenderer::Impl {
     SDL_Rect screen{0, 0, 0, 0};  // the output, as of the frame being drawn
     TextureCache texts{512, size_t(48) << 20};
     std::unordered_set<std::string> reported;
-
-    struct FontSlot {
-        bool bold;
-        int px;
-        TTF_Font* font;
-    };
-    std::list<FontSlot> fonts;
-    bool fontFilesResolved = false;
-    std::string regularFile, boldFile;
+    std::unique_ptr<TextFonts> fonts = std::make_unique<TextFonts>();
+    // Pixels made ahead for the first frame: waited for and taken at its start, and what that
+    // frame did not take freed at its end.
+    std::unique_ptr<sdl::PreparedFrame> prepared;
+    std::unique_ptr<sdl::PreparedFrame::Made> made;
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
         SDL_RendererInfo info;
@@ -173,7 +290,8 @@ struct SdlRenderer::Impl {
     ~Impl() {
         clearSlots();
         texts.clear();
-        for (auto& f : fonts) TTF_CloseFont(f.font);
+        made.reset();
+        fonts.reset();
         if (ownedSurface) {
             SDL_DestroyRenderer(r);
             SDL_FreeSurface(ownedSurface);
@@ -202,7 +320,6 @@ struct SdlRenderer::Impl {
     size_t spriteBytes = 0, spriteCount = 0;
     uint64_t frameNo = 0, madeCount = 0;
     static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512;
-    static inline const std::string kDiscKey = "\x01disc";
 
     SDL_Texture* upload(SDL_Surface* s) {
         if (!s) return nullptr;
@@ -266,9 +383,7 @@ struct SdlRenderer::Impl {
 
     // Raster side for a sprite drawn at size (0 x 0 for an emoji: its one size).
     void rasterSize(const std::string& path, Vec2 size, int& w, int& h) const {
-        bool isEmoji = path.rfind(kEmojiPrefix, 0) == 0;
-        w = isEmoji ? 0 : rasterSide(size.x, rasterCap());
-        h = isEmoji ? 0 : rasterSide(size.y, rasterCap());
+        rasterSizeFor(path, size, rasterCap(), w, h);
     }
 
     // A raster of exactly w x h, else the nearest within reuseSlack of it; null when none.
@@ -282,6 +397,28 @@ struct SdlRenderer::Impl {
             if (!best || dw + dh < std::abs(best->w - w) + std::abs(best->h - h)) best = &z;
         }
         return best;
+    }
+
+    // Waits for the pixels made ahead for this frame and takes them, with their fonts.
+    void takePrepared() {
+        made = prepared->take();
+        prepared.reset();
+        if (made && made->fonts && fonts->empty()) fonts = std::move(made->fonts);
+    }
+
+    // The raster of w x h a prepared frame made, uploaded and filed; null when it made none
+    // (or made a part where the whole raster is wanted).
+    Sized* takeMade(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t madeNo = 0) {
+        if (!made) return nullptr;
+        auto it = made->sprites.find({path, w, h});
+        if (it == made->sprites.end()) return nullptr;
+        if (whole && it->second.raster && !it->second.raster.whole()) return nullptr;
+        sdl::PreparedFrame::Made::Sprite sprite = std::move(it->second);
+        made->sprites.erase(it);
+        if (!sprite.raster) return nullptr;
+        ++sdl::rasterCounters().madeAhead;
+        if (!isEmojiPath(path)) ++(sprite.fromDisk ? sdl::rasterCounters().fromDisk : sdl::rasterCounters().rasterised);
+        return keepMade(slot, w, h, sprite.raster, madeNo);
     }
 
     // The raster of w x h kept in the cache directory, uploaded and filed; null when none.
@@ -338,7 +475,7 @@ struct SdlRenderer::Impl {
                 return o.slot == &slot && std::abs(o.size.w - w) <= reuseSlack(w) &&
                        std::abs(o.size.h - h) <= reuseSlack(h) && (o.size.whole || !whole);
             });
-            if (listed || loadKept(slot, q.sprite, w, h, whole)) continue;
+            if (listed || takeMade(slot, q.sprite, w, h, whole) || loadKept(slot, q.sprite, w, h, whole)) continue;
             wants.push_back({&slot, {&q.sprite, w, h, whole}, ++madeCount});
         }
         if (wants.empty()) return;
@@ -367,6 +504,7 @@ struct SdlRenderer::Impl {
         int w, h;
         rasterSize(path, size, w, h);
         Sized* best = reusable(slot, w, h, whole);
+        if (!best) best = takeMade(slot, path, w, h, whole);
         if (!best) best = loadKept(slot, path, w, h, whole);
         if (!best) {
             sdl::Raster s = isEmoji              ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
@@ -377,10 +515,6 @@ struct SdlRenderer::Impl {
         best->lastUse = frameNo;
         return best;
     }
-
-    static inline const std::string kDiscSvg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
-        "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
 
     // No raster is larger than what can be shown, whatever size a picture declares.
     int rasterCap() const { return std::max(1, std::min(maxSide, std::max(screen.w, screen.h))); }
@@ -438,10 +572,6 @@ struct SdlRenderer::Impl {
         }
         fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
     }
-
-    // A quad turned or filled is drawn as triangles (fan), with a texture of its whole raster;
-    // any other is copied as a rectangle.
-    static bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || !isUnrotated(q.rotation); }
 
     // Where a raster's part lands when the whole raster is drawn over dst: the same pixels
     // when drawn at the raster's size, the nearest ones when scaled.
@@ -562,60 +692,31 @@ struct SdlRenderer::Impl {
 
     // ---- text
 
-    void resolveFontFiles() {
-        if (fontFilesResolved) return;
-        fontFilesResolved = true;
-        for (auto& f : platform::textFontSearchList())
-            if (fileReadable(f)) {
-                regularFile = f;
-                if (std::string b = boldVariant(f); fileReadable(b)) boldFile = b;
-                break;
+    // The text's raster: the one a prepared frame made for it, else rendered now.
+    SurfacePtr textRaster(const DrawText& t, const std::string& key, int px, int wrap) {
+        if (made) {
+            if (auto it = made->texts.find(key); it != made->texts.end()) {
+                SurfacePtr s = std::move(it->second);
+                made->texts.erase(it);
+                if (s) {
+                    ++sdl::rasterCounters().madeAhead;
+                    return s;
+                }
             }
-        if (regularFile.empty()) {
-            std::string looked;
-            for (auto& f : platform::textFontSearchList()) looked += (looked.empty() ? "" : ", ") + f;
-            logLine("text: no font found (looked for " + looked + ")");
         }
-    }
-
-    TTF_Font* font(bool bold, int px) {
-        for (auto it = fonts.begin(); it != fonts.end(); ++it)
-            if (it->bold == bold && it->px == px) {
-                fonts.splice(fonts.begin(), fonts, it);
-                return it->font;
-            }
-        resolveFontFiles();
-        if (regularFile.empty() || !sdl::ensureTtf()) return nullptr;
-        bool synthetic = bold && boldFile.empty();
-        TTF_Font* f = TTF_OpenFont((bold && !synthetic ? boldFile : regularFile).c_str(), px);
-        if (!f) return nullptr;
-        if (synthetic) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        fonts.push_front({bold, px, f});
-        if (fonts.size() > kMaxFonts) {
-            TTF_CloseFont(fonts.back().font);
-            fonts.pop_back();
-        }
-        return f;
+        return fonts->render(t, px, wrap);
     }
 
     void text(const DrawText& t) {
         if (t.text.empty() || !(t.color.a > 0) || !(t.fontPx > 0)) return;
-        int px = int(std::clamp(std::lround(t.fontPx), 1L, long(kMaxFontPx)));
-        int wrap = t.box.x >= 1 ? int(t.box.x + 0.01f) : 0;
-        std::string key = std::string(t.bold ? "b" : "r") + std::to_string(px) + '/' +
-                          std::to_string(wrap) + '/' + std::to_string(int(t.halign)) + '\n' + t.text;
+        int px = 0, wrap = 0;
+        std::string key = TextFonts::key(t, px, wrap);
         SDL_Texture* tex = texts.find(key);
         if (!tex) {
-            TTF_Font* f = font(t.bold, px);
-            if (!f) return;
-            TTF_SetFontWrappedAlign(f, t.halign == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                       : t.halign == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                   : TTF_WRAPPED_ALIGN_CENTER);
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), {255, 255, 255, 255}, wrap);
+            SurfacePtr s = textRaster(t, key, px, wrap);
             if (!s) return;
-            tex = upload(s);
+            tex = upload(s.get());
             if (tex) texts.put(key, tex, size_t(s->w) * s->h * 4);
-            SDL_FreeSurface(s);
             if (!tex) return;
         }
         int tw = 0, th = 0;
@@ -678,12 +779,126 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_Color c = toSdl(clearColor);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r);
+    if (mImpl->prepared) mImpl->takePrepared();
     mImpl->rasteriseMissing(commands);
     for (const DrawCommand& cmd : commands) {
         if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
         else mImpl->text(cmd.text);
     }
+    mImpl->made.reset();  // what the first frame did not draw
 }
+
+void SdlRenderer::usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared) { mImpl->prepared = std::move(prepared); }
+
+// ---------------------------------------------------------------- a frame made ahead
+
+namespace sdl {
+
+namespace {
+
+#ifdef ZESTORIA_THREADS
+// The raster a sprite (or the disc, or an emoji) is drawn from, as the renderer makes it when
+// it has none to use, made ahead for a prepared frame. Counts nothing. Safe beside itself on
+// other threads, emoji excepted (one font: one glyph at a time).
+Raster prepareRaster(const std::string& path, int w, int h, bool whole, bool& fromDisk) {
+    fromDisk = false;
+    if (isEmojiPath(path)) return renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
+    if (path == kDiscKey) return svgRaster(kDiscSvg, w, h);
+    return spriteRaster(path, w, h, whole, fromDisk);
+}
+
+// Makes what drawing the commands on a w x h output makes of sprites, discs, emoji and text
+// (the renderer's own texture size cap is not known yet: the largest it can be is taken).
+void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFrame::Made& made) {
+    const int cap = std::max(1, std::min(kMaxRasterSide, std::max(w, h)));
+    struct Want {
+        std::string path;
+        int w, h;
+        bool whole;
+    };
+    std::vector<Want> wants, emoji;
+    for (const DrawCommand& cmd : commands) {
+        if (cmd.kind != DrawCommand::Quad) continue;
+        const DrawQuad& q = cmd.quad;
+        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || fillOutline(q).empty()) continue;
+        if (q.sprite.empty() && !q.ellipse) continue;
+        const std::string& path = q.sprite.empty() ? kDiscKey : q.sprite;
+        int rw, rh;
+        rasterSizeFor(path, q.size, cap, rw, rh);
+        std::vector<Want>& list = isEmojiPath(path) ? emoji : wants;
+        // As the renderer would: one raster serves the sizes within reach of it (a whole one
+        // serves a turned or filled draw too).
+        auto listed = std::find_if(list.begin(), list.end(), [&](const Want& o) {
+            return o.path == path && std::abs(o.w - rw) <= reuseSlack(rw) && std::abs(o.h - rh) <= reuseSlack(rh);
+        });
+        if (listed == list.end()) list.push_back({path, rw, rh, drawnAsTriangles(q)});
+        else listed->whole = listed->whole || drawnAsTriangles(q);
+    }
+    std::stable_sort(wants.begin(), wants.end(),
+                     [](const Want& a, const Want& b) { return size_t(a.w) * a.h > size_t(b.w) * b.h; });
+    std::vector<PreparedFrame::Made::Sprite> out(wants.size());
+    std::vector<std::pair<int, int>> sizes;
+    for (const Want& o : wants) sizes.push_back({o.w, o.h});
+    LargeRasterTurns turns(sizes);
+    runInParallel(
+        wants.size(), 4,
+        [&](std::size_t i) {
+            turns.enter(i);
+            out[i].raster = prepareRaster(wants[i].path, wants[i].w, wants[i].h, wants[i].whole, out[i].fromDisk);
+            turns.leave(i);
+        },
+        [](std::size_t) {});
+    for (std::size_t i = 0; i < wants.size(); ++i) made.sprites[{wants[i].path, wants[i].w, wants[i].h}] = std::move(out[i]);
+    // Glyphs one at a time, on this thread: a font is not to be used by two threads at once.
+    for (const Want& e : emoji) {
+        PreparedFrame::Made::Sprite sprite;
+        sprite.raster = prepareRaster(e.path, e.w, e.h, true, sprite.fromDisk);
+        made.sprites[{e.path, e.w, e.h}] = std::move(sprite);
+    }
+    for (const DrawCommand& cmd : commands) {
+        const DrawText& t = cmd.text;
+        if (cmd.kind != DrawCommand::Text || t.text.empty() || !(t.color.a > 0) || !(t.fontPx > 0)) continue;
+        int px = 0, wrap = 0;
+        std::string key = TextFonts::key(t, px, wrap);
+        if (!made.texts.count(key)) made.texts.emplace(key, made.fonts->render(t, px, wrap));
+    }
+}
+#endif
+
+}  // namespace
+
+struct PreparedFrame::Worker {
+    std::unique_ptr<Made> made = std::make_unique<Made>();
+#ifdef ZESTORIA_THREADS
+    std::thread thread;
+#endif
+};
+
+std::unique_ptr<PreparedFrame> PreparedFrame::start([[maybe_unused]] std::vector<DrawCommand> commands,
+                                                    [[maybe_unused]] int w, [[maybe_unused]] int h) {
+#ifdef ZESTORIA_THREADS
+    std::unique_ptr<PreparedFrame> p(new PreparedFrame);
+    p->mWorker = std::make_unique<Worker>();
+    p->mWorker->thread = std::thread([commands = std::move(commands), w, h, made = p->mWorker->made.get()] {
+        prepare(commands, w, h, *made);
+    });
+    return p;
+#else
+    return nullptr;
+#endif
+}
+
+PreparedFrame::~PreparedFrame() { static_cast<void>(take()); }
+
+std::unique_ptr<PreparedFrame::Made> PreparedFrame::take() {
+    if (!mWorker) return nullptr;
+#ifdef ZESTORIA_THREADS
+    if (mWorker->thread.joinable()) mWorker->thread.join();
+#endif
+    return std::move(mWorker->made);
+}
+
+}  // namespace sdl
 
 Picture SdlRenderer::readPixels() const {
     Picture p;

@@ -22,9 +22,11 @@
 // sprite rasters drawn opaque are copied without blending.
 // This header pulls in no SDL header, so tests can read pictures back through it.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,10 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
+
+namespace sdl {
+class PreparedFrame;
+}
 
 // Pixels read back from a renderer: RGBA, 8 bits a channel, rows top to bottom.
 struct Picture {
@@ -72,6 +78,10 @@ public:
     bool savePng(const std::string& file) override;
     // The current picture (alpha is always 255). Empty on failure.
     Picture readPixels() const;
+    // Pixels made ahead for the first frame this renderer draws (see sdl::PreparedFrame):
+    // that frame waits for them to be done, uploads those it draws instead of making them
+    // itself, and frees the rest.
+    void usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared);
 
 private:
     struct Impl;
@@ -106,19 +116,28 @@ class Raster {
 public:
     Raster() = default;
     Raster(SDL_Surface* memory, void* pixels, int w, int h, int pitch, bool opaque)
-        : mMemory(memory), mPixels(pixels), mW(w), mH(h), mPitch(pitch), mOpaque(opaque), mPart{0, 0, w, h} {}
+        : mMemory(memory), mPixels(pixels), mPartPixels(pixels), mW(w), mH(h), mPitch(pitch), mOpaque(opaque),
+          mPart{0, 0, w, h} {}
     ~Raster();
     Raster(Raster&& o) noexcept { *this = std::move(o); }
     Raster& operator=(Raster&& o) noexcept;
+    // A raster of which only `part` is in memory (memory holds its pixels, nothing else).
+    static Raster partOnly(SDL_Surface* memory, int w, int h, const TexturePart& part, bool opaque);
     explicit operator bool() const { return mMemory != nullptr; }
+    // The whole raster's pixels; null when only its part is held (see keepOnlyPart).
     const void* pixels() const { return mPixels; }
+    // The part's first pixel; its rows are pitch() bytes apart.
+    const void* partPixels() const { return mPartPixels; }
     int w() const { return mW; }
     int h() const { return mH; }
     int pitch() const { return mPitch; }
     bool opaque() const { return mOpaque; }
     const TexturePart& part() const { return mPart; }
+    bool whole() const { return mPart == TexturePart{0, 0, mW, mH}; }
     // Finds the part a texture needs (see TexturePart); until then, all of it.
     void findPart();
+    // Frees all but the part (copied into memory of its own), for a raster held a while.
+    void keepOnlyPart();
     // The part's pixels as a static texture of r (ARGB8888, blended unless opaque, scaled
     // linearly); null on failure.
     SDL_Texture* upload(SDL_Renderer* r) const;
@@ -126,6 +145,7 @@ public:
 private:
     SDL_Surface* mMemory = nullptr;
     void* mPixels = nullptr;
+    void* mPartPixels = nullptr;
     int mW = 0, mH = 0, mPitch = 0;
     bool mOpaque = false;
     TexturePart mPart;
@@ -142,6 +162,27 @@ Raster rasteriseSprite(const std::string& path, int w, int h, bool whole = false
 // (biggest first is best: the others are made while it is), so it can be uploaded and freed
 // while the rest are still being made. A large raster written to the cache directory comes
 // back empty with kept set: it is to be read from there (loadKeptSprite), a band at a time.
+// Large rasters (kLargeRasterBytes and more) made one at a time, in the order listed (the
+// largest first: it is held while the fewest textures are), the small ones beside them:
+// two full-screen ones side by side would both be held, whole, before either is cut to its
+// part. enter(i) waits for a large i's turn, leave(i) (once it is freed, or handed on)
+// passes the turn to the next; both do nothing for a small one. Work on every large raster
+// listed must enter and leave, in any order on any threads, each large one entered only
+// after those listed before it were taken up (as runInParallel hands them out).
+constexpr size_t kLargeRasterBytes = size_t(2) << 20;
+class LargeRasterTurns {
+public:
+    explicit LargeRasterTurns(const std::vector<std::pair<int, int>>& sizes);  // w x h each
+    void enter(std::size_t i);
+    void leave(std::size_t i);
+
+private:
+    bool large(std::size_t i) const;
+    std::vector<std::size_t> mOrder;  // the large ones
+    std::size_t mTurn = 0;            // mOrder[mTurn] may be made now
+    std::mutex mMutex;
+    std::condition_variable mTurnTaken;
+};
 struct SpriteSize {
     const std::string* path;
     int w, h;
@@ -155,18 +196,52 @@ void rasteriseSprites(const std::vector<SpriteSize>& wanted,
 SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque, TexturePart& part);
 // What the program has done to get sprite pixels so far: rasterised (SVG to pixels: sprites
 // and the disc of ellipse quads), read back from the cache directory, and uploaded (any
-// texture made: sprite, emoji or text).
+// texture made: sprite, emoji or text); madeAhead counts the rasters and texts a renderer
+// took from a prepared frame (also counted as rasterised or read back, and uploaded).
 struct RasterCounters {
-    uint64_t rasterised = 0, fromDisk = 0, uploads = 0;
+    uint64_t rasterised = 0, fromDisk = 0, uploads = 0, madeAhead = 0;
 };
 RasterCounters& rasterCounters();
 // The same for SVG source text (never marked opaque, never kept).
 Raster rasteriseSvg(const std::string& svg, int w, int h);
+// The same, counting nothing: safe on other threads.
+Raster svgRaster(const std::string& svg, int w, int h);
 // The colour emoji glyph(s) at the font's strike size, with a clear border, centred on a
 // transparent square. Empty when the emoji font lacks them.
 Raster renderEmoji(const std::string& emoji);
 // Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).
 bool ensureTtf();
+// The sprite's raster at w x h in memory, only its part held (Raster::keepOnlyPart): the one
+// kept in the cache directory when it matches in every byte (fromDisk set; not a part where
+// `whole` asks for all of it), else rasterised as rasteriseSprite makes it (and kept). Safe
+// beside itself on other threads; counts nothing (the renderer counts what it uses).
+Raster spriteRaster(const std::string& path, int w, int h, bool whole, bool& fromDisk);
+
+// The pixels of a frame made on a worker thread before the renderer that draws it exists, so
+// that they are made while a window and its GPU renderer are being created (about 100 ms of
+// the main thread's time that the frame would otherwise follow). From the frame's draw
+// commands and its output size, the worker makes what the renderer would make drawing them:
+// the sprite rasters at the sizes drawn (read from the cache directory where they are kept,
+// else rasterised and kept there), the discs of ellipse quads, emoji, and the texts, with the
+// text fonts opened. The same functions make them, so they are the same pixels. A renderer
+// given them (SdlRenderer::usePrepared) takes at its first frame those of exactly the size
+// it draws and makes the rest itself (a window of another size than asked for).
+// Where the build has no threads, nothing is made ahead (start gives null).
+class PreparedFrame {
+public:
+    struct Made;
+    static std::unique_ptr<PreparedFrame> start(std::vector<DrawCommand> commands, int w, int h);
+    ~PreparedFrame();  // waits for the worker
+    PreparedFrame(const PreparedFrame&) = delete;
+    PreparedFrame& operator=(const PreparedFrame&) = delete;
+    // Waits for the worker and hands over what it made.
+    std::unique_ptr<Made> take();
+
+private:
+    PreparedFrame() = default;
+    struct Worker;
+    std::unique_ptr<Worker> mWorker;
+};
 
 }  // namespace sdl
 }  // namespace eng

@@ -371,11 +371,8 @@ public:
     SDL_Texture* load(SDL_Renderer* r, const std::string& dir, bool& opaque, sdl::TexturePart& part) const {
         platform::FileReader in(dir + "/" + mName);
         Header got;
-        if (!in.read(&got, sizeof got) || std::memcmp(got.magic, kMagic, sizeof got.magic) != 0 ||
-            got.w != mWant.w || got.h != mWant.h || got.svgBytes != mWant.svgBytes || got.svgHash != mWant.svgHash ||
-            got.opaque > 1 || got.rows > 1 || !partFits(got))
-            return nullptr;
-        const sdl::TexturePart kept{int(got.partX), int(got.partY), int(got.partW), int(got.partH), got.rows == 1};
+        if (!in.read(&got, sizeof got) || !matches(got)) return nullptr;
+        const sdl::TexturePart kept = partOf(got);
         const size_t rowBytes = size_t(kept.textureW()) * 4, bytes = kept.bytes();
         if (in.size() != sizeof got + bytes) return nullptr;
         SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, kept.textureW(), kept.h);
@@ -400,6 +397,24 @@ public:
         return t;
     }
 
+    // The kept part read into memory, thrown away unless every byte matches; for a thread
+    // that has no renderer to upload to.
+    sdl::Raster read(const std::string& dir) const {
+        platform::FileReader in(dir + "/" + mName);
+        Header got;
+        if (!in.read(&got, sizeof got) || !matches(got)) return {};
+        const sdl::TexturePart kept = partOf(got);
+        const size_t bytes = kept.bytes();
+        if (in.size() != sizeof got + bytes) return {};
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kept.textureW(), kept.h, 32, kSpriteFormat);
+        if (!s) return {};
+        sdl::Raster r = sdl::Raster::partOnly(s, int(mWant.w), int(mWant.h), kept, got.opaque == 1);
+        if (size_t(s->pitch) != size_t(kept.textureW()) * 4 || !in.read(s->pixels, bytes) ||
+            hash64(s->pixels, bytes, got.svgHash) != got.pixelHash)
+            return {};
+        return r;
+    }
+
     // Writes the part of the raster its texture holds, row by row.
     bool save(const std::string& dir, const sdl::Raster& s) const {
         const sdl::TexturePart& p = s.part();
@@ -411,7 +426,7 @@ public:
         std::vector<platform::FilePart> parts{{&h, sizeof h}};
         Hasher hash(h.svgHash, p.bytes());
         for (int y = 0; y < p.h; ++y) {
-            const auto* row = static_cast<const unsigned char*>(s.pixels()) + size_t(p.y + y) * s.pitch() + size_t(p.x) * 4;
+            const auto* row = static_cast<const unsigned char*>(s.partPixels()) + size_t(y) * s.pitch();
             parts.push_back({row, rowBytes});
             hash.add(row, rowBytes);  // rows of whole pixels: multiples of eight bytes but the last
         }
@@ -431,11 +446,19 @@ private:
         uint32_t opaque = 0, rows = 0;
         uint32_t partX = 0, partY = 0, partW = 0, partH = 0;  // the part held (TexturePart)
     };
-    static bool partFits(const Header& g) {
+    // Every field of the header is what this raster's should be (the pixels' hash aside),
+    // and the part lies within the raster.
+    bool matches(const Header& g) const {
+        if (std::memcmp(g.magic, kMagic, sizeof g.magic) != 0 || g.w != mWant.w || g.h != mWant.h ||
+            g.svgBytes != mWant.svgBytes || g.svgHash != mWant.svgHash || g.opaque > 1 || g.rows > 1)
+            return false;
         if (g.partW == 0 || g.partH == 0 || g.partX > g.w || g.partY > g.h || g.partW > g.w - g.partX ||
             g.partH > g.h - g.partY)
             return false;
         return !g.rows || (g.partX == 0 && g.partY == 0 && g.partW == g.w && g.partH == g.h);
+    }
+    static sdl::TexturePart partOf(const Header& g) {
+        return {int(g.partX), int(g.partY), int(g.partW), int(g.partH), g.rows == 1};
     }
     Header mWant;
     std::string mName;
@@ -566,14 +589,33 @@ Raster& Raster::operator=(Raster&& o) noexcept {
         SDL_FreeSurface(mMemory);
         mMemory = std::exchange(o.mMemory, nullptr);
         mPixels = std::exchange(o.mPixels, nullptr);
+        mPartPixels = std::exchange(o.mPartPixels, nullptr);
         mW = o.mW, mH = o.mH, mPitch = o.mPitch, mOpaque = o.mOpaque, mPart = o.mPart;
     }
     return *this;
 }
 
+Raster Raster::partOnly(SDL_Surface* memory, int w, int h, const TexturePart& part, bool opaque) {
+    Raster r(memory, nullptr, w, h, memory->pitch, opaque);
+    r.mPart = part;
+    r.mPartPixels = memory->pixels;
+    return r;
+}
+
+void Raster::keepOnlyPart() {
+    if (!mPixels || whole()) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, mPart.textureW(), mPart.h, 32, kSpriteFormat);
+    if (!s) return;
+    for (int y = 0; y < mPart.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                    static_cast<const uint8_t*>(mPartPixels) + size_t(y) * mPitch, size_t(mPart.textureW()) * 4);
+    *this = partOnly(s, mW, mH, mPart, mOpaque);
+}
+
 void Raster::findPart() {
     mPart = {0, 0, mW, mH};
-    if (!mMemory || size_t(mW) * mH * 4 < kPartMinBytes) return;
+    mPartPixels = mPixels;
+    if (!mPixels || size_t(mW) * mH * 4 < kPartMinBytes) return;
     auto row = [&](int y) { return static_cast<const uint32_t*>(static_cast<const void*>(
                                 static_cast<const uint8_t*>(mPixels) + size_t(y) * mPitch)); };
     if (mOpaque) {  // a sky in bands or a vertical gradient: one pixel a row holds it all
@@ -596,15 +638,16 @@ void Raster::findPart() {
     x0 = std::max(0, x0 - kPartMargin), y0 = std::max(0, y0 - kPartMargin);
     x1 = std::min(mW - 1, x1 + kPartMargin), y1 = std::min(mH - 1, y1 + kPartMargin);
     TexturePart box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    if (box.bytes() * 8 <= size_t(mW) * mH * 4 * 7) mPart = box;
+    if (box.bytes() * 8 > size_t(mW) * mH * 4 * 7) return;
+    mPart = box;
+    mPartPixels = static_cast<uint8_t*>(mPixels) + size_t(box.y) * mPitch + size_t(box.x) * 4;
 }
 
 SDL_Texture* Raster::upload(SDL_Renderer* r) const {
     if (!mMemory) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, mPart.textureW(), mPart.h);
     if (!t) return nullptr;
-    const void* first = static_cast<const uint8_t*>(mPixels) + size_t(mPart.y) * mPitch + size_t(mPart.x) * 4;
-    if (SDL_UpdateTexture(t, nullptr, first, mPitch) != 0) {
+    if (SDL_UpdateTexture(t, nullptr, mPartPixels, mPitch) != 0) {
         SDL_DestroyTexture(t);
         return nullptr;
     }
@@ -613,8 +656,10 @@ SDL_Texture* Raster::upload(SDL_Renderer* r) const {
     return t;
 }
 
+Raster svgRaster(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h, false, false); }
+
 Raster rasteriseSvg(const std::string& svg, int w, int h) {
-    Raster s = rasteriseChecked(svg, w, h, false, false);
+    Raster s = svgRaster(svg, w, h);
     if (s) ++rasterCounters().rasterised;
     return s;
 }
@@ -648,7 +693,9 @@ namespace {
 // The cache directory is bounded once a run, before the first raster it adds (sizes come and
 // go with the window's): the oldest of its own files go first, and no other file is touched.
 void trimCacheOnce(const std::string& dir) {
+    static std::mutex m;
     static std::string trimmed;
+    std::lock_guard lock(m);
     if (trimmed != dir) platform::trimDir(dir, kMaxCacheBytes, RasterFile::ours);
     trimmed = dir;
 }
@@ -672,45 +719,70 @@ Raster rasteriseSprite(const std::string& path, int w, int h, bool whole) {
     return s;
 }
 
+Raster spriteRaster(const std::string& path, int w, int h, bool whole, bool& fromDisk) {
+    const std::string dir = platform::cacheDir();
+    fromDisk = false;
+    Raster s;
+    if (dir.empty() || !cacheable(w, h)) {
+        s = makeSprite(path, w, h, whole, "");
+    } else {
+        if (auto svg = svgOf(path)) {
+            Raster kept = RasterFile(*svg, w, h).read(dir);
+            if (kept && (!whole || kept.whole())) {
+                fromDisk = true;
+                return kept;
+            }
+        }
+        trimCacheOnce(dir);
+        s = makeSprite(path, w, h, whole, dir);
+    }
+    s.keepOnlyPart();  // held until a renderer takes it: no more of it than its texture needs
+    return s;
+}
+
+LargeRasterTurns::LargeRasterTurns(const std::vector<std::pair<int, int>>& sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (size_t(sizes[i].first) * sizes[i].second * 4 >= kLargeRasterBytes) mOrder.push_back(i);
+}
+
+bool LargeRasterTurns::large(std::size_t i) const { return std::binary_search(mOrder.begin(), mOrder.end(), i); }
+
+void LargeRasterTurns::enter(std::size_t i) {
+    if (!large(i)) return;
+    std::unique_lock lock(mMutex);
+    mTurnTaken.wait(lock, [&] { return mOrder[mTurn] == i; });
+}
+
+void LargeRasterTurns::leave(std::size_t i) {
+    if (!large(i)) return;
+    platform::returnFreedMemory();  // from whichever thread's arena it was freed
+    std::lock_guard lock(mMutex);
+    ++mTurn;
+    mTurnTaken.notify_all();
+}
+
 void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function<void(std::size_t, Raster&&, bool)>& take) {
     constexpr std::size_t kThreads = 4;
     const std::string dir = platform::cacheDir();
     if (!dir.empty() && std::any_of(wanted.begin(), wanted.end(), [](auto& s) { return cacheable(s.w, s.h); }))
         trimCacheOnce(dir);
     // A large raster written to the cache directory is freed there and then, and read back a
-    // band at a time as it is uploaded: never held beside its own texture. Large rasters are
-    // made one at a time (the small ones beside them): two full-screen ones side by side
-    // would both be held, whole, before either is cut to its part and uploaded. They are
-    // made in the order listed (the largest first: it is held while the fewest textures are).
-    constexpr std::size_t kLargeBytes = 2 << 20;
-    auto large = [&](std::size_t i) { return size_t(wanted[i].w) * wanted[i].h * 4 >= kLargeBytes; };
-    std::vector<std::size_t> largeOrder;
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        if (large(i)) largeOrder.push_back(i);
-    std::mutex gate;
-    std::condition_variable gateFree;
-    std::size_t largeTurn = 0;  // largeOrder[largeTurn] may be made now
-    auto releaseLarge = [&](std::size_t i) {
-        if (!large(i)) return;
-        // A freed raster's memory goes back to the system (from whichever thread's arena).
-        platform::returnFreedMemory();
-        std::lock_guard lock(gate);
-        ++largeTurn;
-        gateFree.notify_all();
-    };
+    // band at a time as it is uploaded: never held beside its own texture.
+    std::vector<std::pair<int, int>> sizes;
+    for (const SpriteSize& s : wanted) sizes.push_back({s.w, s.h});
+    LargeRasterTurns turns(sizes);
+    auto large = [&](std::size_t i) { return size_t(wanted[i].w) * wanted[i].h * 4 >= kLargeRasterBytes; };
+    auto releaseLarge = [&](std::size_t i) { turns.leave(i); };
     std::vector<Raster> made(wanted.size());
     std::vector<char> kept(wanted.size(), 0), counted(wanted.size(), 0), released(wanted.size(), 0);
     runInParallel(
         wanted.size(), kThreads,
         [&](std::size_t i) {
-            if (large(i)) {
-                std::unique_lock lock(gate);
-                gateFree.wait(lock, [&] { return largeOrder[largeTurn] == i; });
-            }
+            turns.enter(i);
             bool saved = false;
             made[i] = makeSprite(*wanted[i].path, wanted[i].w, wanted[i].h, wanted[i].whole, dir, &saved);
             counted[i] = bool(made[i]);
-            if (!made[i] || (saved && size_t(made[i].pitch()) * made[i].h() >= kLargeBytes)) {
+            if (!made[i] || (saved && large(i))) {
                 kept[i] = saved;
                 made[i] = Raster();
                 released[i] = 1;

@@ -15,6 +15,8 @@
 #include "engine/log.h"
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+#include "engine/settings.h"
 #endif
 
 namespace eng {
@@ -55,7 +57,10 @@ void defaultSize(int& w, int& h) {
 // below half the device's ratio (1.5 on a 3x phone) nor below one pixel per CSS pixel:
 // the page's own pixels, the density a 1920x1080 picture has on a desktop screen. The
 // sprites are rasterised at the size then drawn. The page reads the ratio drawn at as
-// Module.zestoriaDrawingRatio.
+// Module.zestoriaDrawingRatio. The share of the device's ratio a visit settles on is kept
+// beside the settings, and the next visit starts at it before its first frame, so it does
+// not rasterise its first screens at a size it is about to leave (it measures again, and
+// may go lower still, never higher).
 // The canvas follows devicePixelRatio as SDL reads it: the page's value is replaced by the
 // device's own times the share drawn (so a zoom or another screen still counts), and a
 // resize makes SDL size the canvas again.
@@ -82,6 +87,16 @@ public:
         mRatio = mDevice;
         EM_ASM({ Module['zestoriaDrawingRatio'] = window.devicePixelRatio || 1; });
     }
+    // Before the first frame (the settings are open by then): the share the last visit
+    // settled on, if any.
+    void begin() {
+        if (std::exchange(mBegun, true)) return;
+        int kept = settings().getInt(kShareKey, 0);
+        if (kept <= 0 || kept >= kWholeShare) return;
+        mRatio = std::clamp(mDevice * kept / kWholeShare, mLowest, mDevice);
+        mKeptShare = kept;
+        publish();
+    }
     // At the end of every frame (the browser calls one a display refresh).
     void frame(bool presented) {
         double now = emscripten_get_now();
@@ -105,6 +120,7 @@ public:
         mSkip = kSettleFrames;
         if (fps > kHeldFps || mRatio <= mLowest || ++mSteps > kMaxSteps) {
             mDone = true;
+            keep();
             return;
         }
         double ratio = std::clamp(mRatio * std::sqrt(fps / 60) * 0.95, mLowest, mRatio);
@@ -121,6 +137,19 @@ private:
     static constexpr int kMaxSteps = 3;
     static std::string rounded(double r) { return std::to_string(std::lround(r * 100) / 100.0).substr(0, 4); }
     void publish() { zestoriaDrawAtRatio(mRatio, mDevice); }
+    // The share settled on, for the next visit (written only when it changed).
+    void keep() {
+        int share = int(std::lround(kWholeShare * mRatio / mDevice));
+        if (share == mKeptShare || (mKeptShare == 0 && share >= kWholeShare)) return;
+        settings().setInt(kShareKey, share);
+        settings().save();
+        mKeptShare = share;
+    }
+
+    static constexpr const char* kShareKey = "webDrawingShare";  // thousandths of the device's ratio
+    static constexpr int kWholeShare = 1000;
+    int mKeptShare = 0;
+    bool mBegun = false;
 
     double mDevice = 1, mLowest = 1, mRatio = 1;
     double mLast = 0, mMeasuredMs = 0;
@@ -132,12 +161,14 @@ private:
 class Window : public Backend {
 public:
     // windowedSize: the window's size out of fullscreen, in screen coordinates.
-    Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Point windowedSize, bool vsync)
+    Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Point windowedSize, bool vsync,
+           std::unique_ptr<sdl::PreparedFrame> firstFrame)
         : mWindow(window), mSdlRenderer(renderer), mRenderer(std::make_unique<SdlRenderer>(renderer)),
           mAudio(openMixerAudio()), mLastCounter(SDL_GetPerformanceCounter()),
           mWindowed{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), windowedSize.x, windowedSize.y},
           mVsync(vsync), mFrameStart(Clock::now()) {
         readRefreshRate();
+        mRenderer->usePrepared(std::move(firstFrame));
     }
 
     ~Window() override {
@@ -149,6 +180,9 @@ public:
     }
 
     bool pollEvents(std::vector<PointerEvent>& out) override {
+#if defined(__EMSCRIPTEN__)
+        mDrawingRatio.begin();
+#endif
         bool running = true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -358,6 +392,15 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
         if (SDL_GetDisplayBounds(0, &display) == 0) place = display;
     }
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
+    // The first frame's pixels are made while the renderer is created (most of the start).
+    std::unique_ptr<sdl::PreparedFrame> firstFrame;
+#if !defined(__EMSCRIPTEN__)
+    if (window && options.firstFrame) {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        if (pw > 0 && ph > 0) firstFrame = sdl::PreparedFrame::start(options.firstFrame(Vec2{float(pw), float(ph)}), pw, ph);
+    }
+#endif
     SDL_Renderer* renderer = nullptr;
     if (window) {
         Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -383,7 +426,7 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
     }
     SDL_RendererInfo info;
     bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    return std::make_unique<Window>(window, renderer, SDL_Point{w, h}, vsync);
+    return std::make_unique<Window>(window, renderer, SDL_Point{w, h}, vsync, std::move(firstFrame));
 }
 
 }  // namespace eng
