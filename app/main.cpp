@@ -181,6 +181,7 @@ struct Session {
 
 int main(int argc, char** argv) {
     const auto mainStart = std::chrono::steady_clock::now();
+    eng::platform::returnLargeBlocksAtOnce();  // rasters and sounds come and go: keep no freed one
     std::string error;
     auto opts = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!opts) {

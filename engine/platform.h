@@ -80,19 +80,21 @@ bool makeDirs(const std::string& dir);
 // a sound card), where the game says what matters in its own words.
 void withStderrSilenced(const std::function<void()>& fn);
 // A regular file read front to back in pieces, straight into the caller's buffers. Not ok
-// when it is absent, not a regular file, or not exactly expectedSize bytes long.
+// when it is absent or not a regular file; size() is its length when opened.
 class FileReader {
 public:
-    FileReader(const std::string& path, std::size_t expectedSize);
+    explicit FileReader(const std::string& path);
     ~FileReader();
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
     bool ok() const { return mFd >= 0; }
+    std::size_t size() const { return mSize; }
     // Fills into with the next n bytes; false (and not ok from then on) when it cannot.
     bool read(void* into, std::size_t n);
 
 private:
     int mFd = -1;
+    std::size_t mSize = 0;
 };
 // A piece of a file to write.
 struct FilePart {
@@ -130,6 +132,15 @@ private:
 
 // Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
 void returnFreedMemory();
+// From now on every large block SDL allocates (1 MiB and more: a raster, a texture of the
+// software renderer, a picture) is mapped on its own and handed back to the system as soon
+// as it is freed. The C allocator would keep such blocks in its arenas once freed (it takes
+// a freed block's size as the size to map from), and a full-screen raster made and cut to
+// its part would stay resident, adding to the peak. Only SDL's blocks: the rest of the
+// program (the GPU driver's allocations above all) keeps the allocator's own reuse. Call it
+// first thing in main, before anything of SDL's is made; where there is no such mapping (the
+// browser), it does nothing.
+void returnLargeBlocksAtOnce();
 
 // Runs work on a thread of its own that nothing waits for (a quitting game does not wait for
 // it). Where the build has no threads (the browser's), the work waits in a queue instead:

@@ -95,8 +95,13 @@ int note(std::string_view name) {
 
 Sound silence(float seconds) { return Sound(samplesFor(seconds), 0.f); }
 
-Sound tone(const Voice& v, float hz, float seconds, float endHz) {
-    Sound s(samplesFor(seconds + v.env.release));
+namespace {
+// The note, in a buffer with room for `room` samples more after it (so that it can grow by
+// that much where it lies).
+Sound toneWithRoom(const Voice& v, float hz, float seconds, float endHz, size_t room) {
+    Sound s;
+    s.reserve(samplesFor(seconds + v.env.release) + room);
+    s.resize(samplesFor(seconds + v.env.release));
     Noise noise(v.seed);
     const bool glide = endHz > 0 && seconds > 0;
     const float ratio = glide ? endHz / hz : 1.f;
@@ -110,6 +115,9 @@ Sound tone(const Voice& v, float hz, float seconds, float endHz) {
     }
     return s;
 }
+}  // namespace
+
+Sound tone(const Voice& v, float hz, float seconds, float endHz) { return toneWithRoom(v, hz, seconds, endHz, 0); }
 
 Sound play(const Voice& v, const std::vector<Note>& notes) {
     // Made at its whole length at once: grown note by note, a long track (the music's) is
@@ -196,7 +204,8 @@ void foldNotes(Sound& loop, const Voice& v, const std::vector<Note>& notes, cons
     Voice each = v;
     for (size_t i = 0; i < notes.size(); ++i) {
         each.seed = v.seed + uint32_t(i);
-        Sound s = tone(each, midiHz(notes[i].midi), notes[i].seconds);
+        // Made with room for its filtered tail: grown in place, never copied.
+        Sound s = toneWithRoom(each, midiHz(notes[i].midi), notes[i].seconds, 0, filter ? samplesFor(tailSeconds) : 0);
         const size_t start = samplesFor(notes[i].at);
         if (filter) {
             for (float& x : s) x *= notes[i].gain;

@@ -83,6 +83,15 @@ private:
     std::filesystem::path mDir;
 };
 
+// A headless backend that draws pictures of side x side pixels.
+std::unique_ptr<eng::HeadlessBackend> pictureBackend(int side) {
+    eng::HeadlessOptions o;
+    o.width = o.height = side;
+    auto backend = eng::makeHeadlessBackend(o);
+    backend->requestPicture(true);
+    return backend;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     static constexpr int kSize = 200;
@@ -584,10 +593,7 @@ TEST(SpriteBatch, AFrameLooksTheSameHoweverItsRastersAreMade) {
     // A fresh renderer (no rasters in memory); oneByOne first draws each sprite on its own.
     auto launch = [&](const std::string& cache, bool oneByOne) {
         eng::platform::setCacheDir(cache);
-        eng::HeadlessOptions o;
-        o.width = o.height = kSide;
-        auto backend = eng::makeHeadlessBackend(o);
-        backend->requestPicture(true);
+        auto backend = pictureBackend(kSide);
         auto* r = dynamic_cast<eng::SdlRenderer*>(backend->renderer());
         if (!r) return Launch{};
         eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
@@ -614,6 +620,115 @@ TEST(SpriteBatch, AFrameLooksTheSameHoweverItsRastersAreMade) {
     EXPECT_EQ(second.rasterised, 0u);
     EXPECT_EQ(second.fromDisk, 5u);
     EXPECT_TRUE(second.picture.rgba == reference.picture.rgba) << "everything read back";
+    harness::removeTree(cache.substr(0, cache.size() - 8));
+}
+
+// A large raster's texture holds only the part that shows (the box round its visible pixels,
+// or one pixel a row where every row is one colour), in memory and in the cache directory;
+// drawn, it makes the same picture as the whole raster. Each sprite has a twin with faint
+// specks at its corners (so its texture is the whole raster); the pictures are compared
+// away from the specks.
+TEST(SpritePart, ATextureOfItsVisiblePartDrawsAsTheWholeRaster) {
+    TempAssets assets;
+    constexpr int kSide = 1024;  // 4 MiB rasters: cut, and going through the disk
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1024\" height=\"1024\">";
+    const std::string specks = "<g fill=\"#fff\" fill-opacity=\"0.05\"><rect width=\"1\" height=\"1\"/>"
+                               "<rect x=\"1023\" width=\"1\" height=\"1\"/><rect y=\"1023\" width=\"1\" height=\"1\"/>"
+                               "<rect x=\"1023\" y=\"1023\" width=\"1\" height=\"1\"/></g>";
+    const std::string stars = "<g fill=\"#ffe98a\"><circle cx=\"400\" cy=\"300\" r=\"6.5\"/>"
+                              "<circle cx=\"620\" cy=\"420\" r=\"3.2\"/><path d=\"M500 350 Q500 370 520 370 "
+                              "Q500 370 500 390 Q500 370 480 370 Q500 370 500 350 Z\"/></g>";
+    std::string bands;
+    for (int i = 0; i < 16; ++i)
+        bands += "<rect y=\"" + std::to_string(i * 64) + "\" width=\"1024\" height=\"" + std::to_string(1024 - i * 64) +
+                 "\" fill=\"#" + std::to_string(102030 + i * 30101) + "\"/>";
+    assets.write("ui/stars.svg", head + stars + "</svg>");
+    assets.write("ui/stars_whole.svg", head + stars + specks + "</svg>");
+    assets.write("ui/bands.svg", head + bands + "</svg>");
+    assets.write("ui/bands_whole.svg", head + bands + specks + "</svg>");
+
+    struct Draw {
+        const char* what;
+        Vec2 at, size;
+        float degrees, alpha;
+    };
+    // The first draw makes the raster; the second, a little smaller, is drawn from it scaled.
+    const std::vector<Draw> draws = {{"at its size", {512, 512}, {1024, 1024}, 0, 1},
+                                     {"scaled", {500, 520}, {1018, 1020}, 0, 1},
+                                     {"see-through", {512, 512}, {1024, 1024}, 0, 0.5f},
+                                     {"turned", {512, 512}, {1024, 1024}, 30, 1},
+                                     {"moved off the edge", {300, 700}, {1024, 1024}, 0, 1}};
+    // ahead: the first draw's rasters made ahead (as while a window opens), all of its draws.
+    auto drawAll = [&](const std::string& cache, const std::string& sprite, bool whole, bool ahead = false) {
+        eng::platform::setCacheDir(cache);
+        auto renderer = eng::makeSoftwareRenderer(kSide, kSide);
+        auto* r = dynamic_cast<eng::SdlRenderer*>(renderer.get());
+        std::vector<Picture> out;
+        std::vector<DrawCommand> list;
+        for (const Draw& d : draws) {
+            list.push_back(quad(sprite + (whole ? "_whole" : ""), d.at, d.size, Color{1, 1, 1, d.alpha}));
+            list.back().quad.rotation = d.degrees;
+        }
+        if (ahead) r->usePrepared(eng::sdl::PreparedFrame::start(list, kSide, kSide));
+        for (const DrawCommand& c : list) {
+            r->draw({c}, Color::rgb(0x336699));
+            out.push_back(r->readPixels());
+        }
+        eng::platform::setCacheDir("");
+        return out;
+    };
+    // Pixels of a and b that differ, away from the twin's specks (their spot on the output,
+    // turned or not, within a few pixels of any corner of the drawn quad).
+    auto differing = [&](const Picture& a, const Picture& b, const Draw& d) {
+        float rad = d.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+        std::vector<Vec2> corners;
+        for (float sx : {-0.5f, 0.5f})
+            for (float sy : {-0.5f, 0.5f}) {
+                float x = sx * d.size.x, y = sy * d.size.y;
+                corners.push_back({d.at.x + x * cs + y * sn, d.at.y - x * sn + y * cs});
+            }
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                bool speck = std::any_of(corners.begin(), corners.end(), [&](Vec2 c) {
+                    return std::abs(c.x - float(x)) < 4 && std::abs(c.y - float(y)) < 4;
+                });
+                if (!speck && !(a.at(x, y) == b.at(x, y))) ++n;
+            }
+        return n;
+    };
+    const std::string cache = harness::makeTempDir() + "/sprites";
+    for (const char* sprite : {"ui/stars", "ui/bands"}) {
+        std::vector<Picture> whole = drawAll("", sprite, true);
+        std::vector<std::pair<std::string, std::vector<Picture>>> cuts = {
+            {"made in memory", drawAll("", sprite, false)},
+            {"a first launch", drawAll(cache, sprite, false)},
+            {"read back from the disk", drawAll(cache, sprite, false)},
+            {"made ahead, read back", drawAll(cache, sprite, false, true)},
+            {"made ahead", drawAll("", sprite, false, true)}};
+        for (auto& [how, pictures] : cuts)
+            for (size_t i = 0; i < draws.size(); ++i) {
+                ASSERT_EQ(pictures[i].width, kSide) << sprite << ", " << how;
+                EXPECT_EQ(differing(pictures[i], whole[i], draws[i]), 0) << sprite << " " << draws[i].what << ", " << how;
+            }
+        // What is kept on disk is the part: the stars' box, the bands' one pixel a row (a
+        // turned draw wants the whole raster, which is kept in its place).
+        harness::removeTree(cache);
+        {
+            eng::platform::setCacheDir(cache);
+            pictureBackend(kSide)->renderer()->draw({quad(sprite, {512, 512}, {1024, 1024})}, Color::black());
+            eng::platform::setCacheDir("");
+        }
+        int kept = 0;
+        for (const std::string& name : eng::platform::listDir(cache)) {
+            auto bytes = eng::platform::readDataFile(cache + "/" + name);
+            ASSERT_TRUE(bytes);
+            ++kept;
+            EXPECT_LT(bytes->size(), size_t(kSide) * kSide * 4 / 4) << name;
+        }
+        EXPECT_EQ(kept, 1) << sprite;
+        harness::removeTree(cache);
+    }
     harness::removeTree(cache.substr(0, cache.size() - 8));
 }
 

@@ -260,14 +260,16 @@ void withStderrSilenced(const std::function<void()>& fn) {
     if (saved >= 0) ::close(saved);
 }
 
-FileReader::FileReader(const std::string& path, std::size_t expectedSize) {
+FileReader::FileReader(const std::string& path) {
     mFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (mFd < 0) return;
     struct stat st;
-    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != expectedSize) {
+    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(mFd);
         mFd = -1;
+        return;
     }
+    mSize = std::size_t(st.st_size);
 }
 
 FileReader::~FileReader() {
@@ -374,5 +376,6 @@ void returnFreedMemory() {
     ::malloc_trim(0);  // bionic returns freed pages by itself
 #endif
 }
+
 
 }  // namespace eng::platform

@@ -151,6 +151,10 @@ std::vector<Uv> fillOutline(const DrawQuad& q) {
 
 bool isUnrotated(float deg) { return std::fmod(deg, 360.f) == 0; }
 
+// A quad turned or filled is drawn as triangles (fan), with a texture of its whole raster;
+// any other is copied as a rectangle.
+bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || !isUnrotated(q.rotation); }
+
 // The disc of ellipse quads, rasterised like a sprite, under a key no sprite path can be.
 const std::string kDiscKey = "\x01disc";
 const std::string kDiscSvg =
@@ -303,6 +307,9 @@ struct SdlRenderer::Impl {
         uint64_t lastUse;
         size_t bytes;
         uint64_t made;  // when it was asked for: a slot's sizes are kept in this order
+        int rw, rh;     // the raster's size
+        sdl::TexturePart part;  // what of the raster the texture holds
+        bool whole() const { return part == sdl::TexturePart{0, 0, rw, rh}; }
     };
     struct Slot {
         bool exists = false;
@@ -360,12 +367,12 @@ struct SdlRenderer::Impl {
         return slots.emplace(path, std::move(slot)).first->second;
     }
 
-    // Files a new texture (of pw x ph pixels) under the size it was made for; the budget is
-    // kept, which may drop other rasters.
+    // Files a new texture, holding `part` of a raster of rw x rh pixels, under the size it was
+    // made for; the budget is kept, which may drop other rasters.
     // made: the number taken when the raster was asked for (0: now).
-    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int pw = 0, int ph = 0, uint64_t made = 0) {
-        if (pw == 0) pw = w, ph = h;
-        slot.sizes.push_back({w, h, t, opaque, frameNo, size_t(pw) * ph * 4, made ? made : ++madeCount});
+    Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int rw, int rh, const sdl::TexturePart& part,
+                uint64_t made = 0) {
+        slot.sizes.push_back({w, h, t, opaque, frameNo, part.bytes(), made ? made : ++madeCount, rw, rh, part});
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
         trimSprites();
@@ -380,12 +387,13 @@ struct SdlRenderer::Impl {
     }
 
     // A raster of exactly w x h, else the nearest within reuseSlack of it; null when none.
-    static Sized* reusable(Slot& slot, int w, int h) {
+    // whole: only a texture of the whole raster will do (see sdl::rasteriseSprite).
+    static Sized* reusable(Slot& slot, int w, int h, bool whole) {
         Sized* best = nullptr;
         int sw = reuseSlack(w), sh = reuseSlack(h);
         for (Sized& z : slot.sizes) {
             int dw = std::abs(z.w - w), dh = std::abs(z.h - h);
-            if (dw > sw || dh > sh) continue;
+            if (dw > sw || dh > sh || (whole && !z.whole())) continue;
             if (!best || dw + dh < std::abs(best->w - w) + std::abs(best->h - h)) best = &z;
         }
         return best;
@@ -398,11 +406,13 @@ struct SdlRenderer::Impl {
         if (made && made->fonts && fonts->empty()) fonts = std::move(made->fonts);
     }
 
-    // The raster of w x h a prepared frame made, uploaded and filed; null when it made none.
-    Sized* takeMade(Slot& slot, const std::string& path, int w, int h, uint64_t madeNo = 0) {
+    // The raster of w x h a prepared frame made, uploaded and filed; null when it made none
+    // (or made a part where the whole raster is wanted).
+    Sized* takeMade(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t madeNo = 0) {
         if (!made) return nullptr;
         auto it = made->sprites.find({path, w, h});
         if (it == made->sprites.end()) return nullptr;
+        if (whole && it->second.raster && !it->second.raster.whole()) return nullptr;
         sdl::PreparedFrame::Made::Sprite sprite = std::move(it->second);
         made->sprites.erase(it);
         if (!sprite.raster) return nullptr;
@@ -412,15 +422,20 @@ struct SdlRenderer::Impl {
     }
 
     // The raster of w x h kept in the cache directory, uploaded and filed; null when none.
-    Sized* loadKept(Slot& slot, const std::string& path, int w, int h, uint64_t made = 0) {
+    Sized* loadKept(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t made = 0) {
         if (path.rfind(kEmojiPrefix, 0) == 0 || &path == &kDiscKey) return nullptr;
         bool keptOpaque = false;
-        SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque);
+        sdl::TexturePart part;
+        SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque, part);
+        if (t && whole && !(part == sdl::TexturePart{0, 0, w, h})) {  // a part will not do
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
         if (!t) return nullptr;
         ++sdl::rasterCounters().uploads;
         SDL_SetTextureBlendMode(t, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return keep(slot, w, h, t, keptOpaque, 0, 0, made);
+        return keep(slot, w, h, t, keptOpaque, w, h, part, made);
     }
 
     // A raster made in memory, uploaded and filed under w x h; null when it failed.
@@ -428,7 +443,7 @@ struct SdlRenderer::Impl {
         SDL_Texture* t = s.upload(r);
         if (!t) return nullptr;
         ++sdl::rasterCounters().uploads;
-        return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), made);
+        return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), s.part(), made);
     }
 
     // Before a frame is drawn: the sprites it draws that have no raster to use yet, neither
@@ -453,13 +468,15 @@ struct SdlRenderer::Impl {
             Slot& slot = slotFor(q.sprite);
             int w, h;
             rasterSize(q.sprite, q.size, w, h);
-            if (!slot.exists || reusable(slot, w, h)) continue;
+            const bool whole = drawnAsTriangles(q);
+            if (!slot.exists || reusable(slot, w, h, whole)) continue;
             // As drawing would: a raster listed already for a size within reach serves this one.
             bool listed = std::any_of(wants.begin(), wants.end(), [&](const Want& o) {
-                return o.slot == &slot && std::abs(o.size.w - w) <= reuseSlack(w) && std::abs(o.size.h - h) <= reuseSlack(h);
+                return o.slot == &slot && std::abs(o.size.w - w) <= reuseSlack(w) &&
+                       std::abs(o.size.h - h) <= reuseSlack(h) && (o.size.whole || !whole);
             });
-            if (listed || takeMade(slot, q.sprite, w, h) || loadKept(slot, q.sprite, w, h)) continue;
-            wants.push_back({&slot, {&q.sprite, w, h}, ++madeCount});
+            if (listed || takeMade(slot, q.sprite, w, h, whole) || loadKept(slot, q.sprite, w, h, whole)) continue;
+            wants.push_back({&slot, {&q.sprite, w, h, whole}, ++madeCount});
         }
         if (wants.empty()) return;
         std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) {
@@ -470,7 +487,7 @@ struct SdlRenderer::Impl {
         sdl::rasteriseSprites(sizes, [&](std::size_t i, sdl::Raster&& s, bool kept) {
             const Want& o = wants[i];
             if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made);
-            else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.made);
+            else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.size.whole, o.made);
         });
         for (const Want& o : wants)
             std::sort(o.slot->sizes.begin(), o.slot->sizes.end(),
@@ -480,24 +497,23 @@ struct SdlRenderer::Impl {
     // The texture for a sprite (or the disc) drawn at size: a raster of exactly that size,
     // else one within reuseSlack of it, else the one kept in the cache directory, else a new
     // raster of exactly that size.
-    SDL_Texture* spriteTexture(const std::string& path, Vec2 size, bool& opaque) {
+    Sized* spriteTexture(const std::string& path, Vec2 size, bool whole) {
         Slot& slot = slotFor(path);
         if (!slot.exists) return nullptr;
         bool isEmoji = path.rfind(kEmojiPrefix, 0) == 0;
         int w, h;
         rasterSize(path, size, w, h);
-        Sized* best = reusable(slot, w, h);
-        if (!best) best = takeMade(slot, path, w, h);
-        if (!best) best = loadKept(slot, path, w, h);
+        Sized* best = reusable(slot, w, h, whole);
+        if (!best) best = takeMade(slot, path, w, h, whole);
+        if (!best) best = loadKept(slot, path, w, h, whole);
         if (!best) {
             sdl::Raster s = isEmoji              ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
                             : &path == &kDiscKey ? sdl::rasteriseSvg(kDiscSvg, w, h)
-                                                 : sdl::rasteriseSprite(path, w, h);
+                                                 : sdl::rasteriseSprite(path, w, h, whole);
             if (!(best = keepMade(slot, w, h, s))) return nullptr;
         }
         best->lastUse = frameNo;
-        opaque = best->opaque;
-        return best->texture;
+        return best;
     }
 
     // No raster is larger than what can be shown, whatever size a picture declares.
@@ -515,33 +531,38 @@ struct SdlRenderer::Impl {
         if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0)) return;
         std::vector<Uv> outline = fillOutline(q);
         if (outline.empty()) return;
-        SDL_Texture* tex = nullptr;
-        bool opaque = false;
+        const Sized* z = nullptr;
         Color color = q.color;
+        const bool triangles = drawnAsTriangles(q);
         if (q.sprite.empty()) {
-            if (q.ellipse) tex = spriteTexture(kDiscKey, q.size, opaque);
-        } else if (!(tex = spriteTexture(q.sprite, q.size, opaque))) {
+            if (q.ellipse) z = spriteTexture(kDiscKey, q.size, triangles);
+        } else if (!(z = spriteTexture(q.sprite, q.size, triangles))) {
             reportMissing(q.sprite);
             color = {1, 0, 1, q.color.a};
         }
+        SDL_Texture* tex = z ? z->texture : nullptr;
         SDL_Color c = toSdl(color);
-        if (outline.size() == 4 && q.fill == FillMethod::None && isUnrotated(q.rotation)) {
+        if (!triangles) {
             SDL_Rect dst = snapped(q.center - q.size / 2, q.size), shown;
-            if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
             if (tex) {
+                // Where the texture's pixels land: all of dst, or the part of it that the
+                // raster's part covers (the same pixels as the whole raster, which is clear
+                // round it).
+                SDL_Rect to = z->whole() || z->part.rows ? dst : partOn(dst, *z);
+                if (!SDL_IntersectRect(&to, &screen, &shown)) return;
                 // A scaled copy that runs off the output makes the software renderer scale the
                 // whole of it first, however big: only the part on the output is copied, from
                 // the matching part of the texture. (Not as triangles: the software renderer's
                 // triangle copy crashed on a large picture cut by the output's right edge.)
-                SDL_Rect src{0, 0, 0, 0};
-                SDL_QueryTexture(tex, nullptr, nullptr, &src.w, &src.h);
-                if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
+                SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
+                if (!SDL_RectEquals(&shown, &to)) src = partOf(src, to, shown);
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
                 // An opaque raster drawn opaque is a plain copy (much cheaper in software).
-                SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(tex, z->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 if (src.w > 0 && src.h > 0) SDL_RenderCopy(r, tex, &src, &shown);
             } else {
+                if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
                 // An opaque fill needs no blending (much cheaper in the software renderer).
                 SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -550,6 +571,99 @@ struct SdlRenderer::Impl {
             return;
         }
         fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
+    }
+
+    // ---- what is hidden
+
+    // The rectangle of the output a quad replaces whole (drawn without blending: an opaque
+    // raster or an opaque fill, unturned and unfilled), as quad() would draw it; empty when it
+    // blends or its raster is not made yet.
+    SDL_Rect replaced(const DrawQuad& q) {
+        SDL_Rect none{0, 0, 0, 0}, shown;
+        if (!(q.size.x > 0) || !(q.size.y > 0) || q.color.a < 1 || drawnAsTriangles(q) || q.ellipse) return none;
+        SDL_Rect dst = snapped(q.center - q.size / 2, q.size);
+        if (!q.sprite.empty()) {
+            auto it = slots.find(q.sprite);
+            if (it == slots.end() || !it->second.exists || isEmojiPath(q.sprite)) return none;
+            int w, h;
+            rasterSize(q.sprite, q.size, w, h);
+            const Sized* z = reusable(it->second, w, h, false);
+            if (!z || !z->opaque) return none;
+            if (!z->whole() && !z->part.rows) dst = partOn(dst, *z);
+            if (!SDL_IntersectRect(&dst, &screen, &shown)) return none;
+            SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
+            if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
+            return src.w > 0 && src.h > 0 ? shown : none;  // as quad() copies it
+        }
+        return SDL_IntersectRect(&dst, &screen, &shown) ? shown : none;
+    }
+
+    // The most a quad can touch of the output.
+    SDL_Rect reach(const DrawQuad& q) const {
+        SDL_Rect box = snapped(q.center - q.size / 2, q.size), shown{0, 0, 0, 0};
+        if (drawnAsTriangles(q)) {
+            float rad = q.rotation * kDeg2Rad, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+            Vec2 half{(q.size.x * cs + q.size.y * sn) / 2, (q.size.x * sn + q.size.y * cs) / 2};
+            int x0 = int(std::floor(std::clamp(q.center.x - half.x, -1e9f, 1e9f))) - 1;
+            int y0 = int(std::floor(std::clamp(q.center.y - half.y, -1e9f, 1e9f))) - 1;
+            int x1 = int(std::ceil(std::clamp(q.center.x + half.x, -1e9f, 1e9f))) + 1;
+            int y1 = int(std::ceil(std::clamp(q.center.y + half.y, -1e9f, 1e9f))) + 1;
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return SDL_IntersectRect(&box, &screen, &shown) ? shown : SDL_Rect{0, 0, 0, 0};
+    }
+
+    // Whether the rectangles cover all of `area`: those that span its height, side by side,
+    // or those that span its width, one above the other (layers of a scene, the letterbox's
+    // bars beside the picture).
+    static bool covered(const SDL_Rect& area, const std::vector<SDL_Rect>& by) {
+        auto sweep = [&](bool across) {
+            std::vector<std::pair<int, int>> spans;
+            for (const SDL_Rect& b : by) {
+                bool spans_ = across ? b.y <= area.y && b.y + b.h >= area.y + area.h
+                                     : b.x <= area.x && b.x + b.w >= area.x + area.w;
+                if (spans_) spans.push_back(across ? std::pair{b.x, b.x + b.w} : std::pair{b.y, b.y + b.h});
+            }
+            std::sort(spans.begin(), spans.end());
+            int reached = across ? area.x : area.y, end = across ? area.x + area.w : area.y + area.h;
+            for (auto [from, to] : spans) {
+                if (from > reached) break;
+                reached = std::max(reached, to);
+            }
+            return reached >= end;
+        };
+        return sweep(true) || sweep(false);
+    }
+
+    // The commands nothing of which shows, since quads drawn after them replace all they
+    // touch; and whether the clear shows anywhere. Texts are always drawn.
+    std::vector<char> hiddenCommands(const std::vector<DrawCommand>& commands, bool& clearShows) {
+        constexpr long kMinCoverPixels = 4096;  // smaller opaque quads are not worth looking at
+        constexpr size_t kMaxCovers = 32;       // (the last ones drawn: the frame's cost stays flat)
+        std::vector<char> hidden(commands.size(), 0);
+        std::vector<SDL_Rect> covers;
+        for (size_t i = commands.size(); i-- > 0;) {
+            if (commands[i].kind != DrawCommand::Quad) continue;
+            const DrawQuad& q = commands[i].quad;
+            SDL_Rect touched = reach(q);
+            if (!covers.empty() && touched.w > 0 && touched.h > 0 && covered(touched, covers)) {
+                hidden[i] = 1;
+                continue;
+            }
+            SDL_Rect cover = replaced(q);
+            if (long(cover.w) * cover.h >= kMinCoverPixels && covers.size() < kMaxCovers) covers.push_back(cover);
+        }
+        clearShows = !covered(screen, covers);
+        return hidden;
+    }
+
+    // Where a raster's part lands when the whole raster is drawn over dst: the same pixels
+    // when drawn at the raster's size, the nearest ones when scaled.
+    static SDL_Rect partOn(const SDL_Rect& dst, const Sized& z) {
+        auto at = [](int from, int span, int whole, int p) { return from + int(std::lround(double(p) * span / whole)); };
+        int x0 = at(dst.x, dst.w, z.rw, z.part.x), x1 = at(dst.x, dst.w, z.rw, z.part.x + z.part.w);
+        int y0 = at(dst.y, dst.h, z.rh, z.part.y), y1 = at(dst.y, dst.h, z.rh, z.part.y + z.part.h);
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     // The part of a texture of size `whole` that lands on `shown` when all of it is drawn
@@ -744,14 +858,22 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_GetRendererOutputSize(r, &mImpl->screen.w, &mImpl->screen.h);
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_Color c = toSdl(clearColor);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
     if (mImpl->prepared) mImpl->takePrepared();
     mImpl->rasteriseMissing(commands);
-    for (const DrawCommand& cmd : commands) {
-        if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
-        else mImpl->text(cmd.text);
+    // What later opaque quads cover whole is not drawn (most of a frame's pixels, in software
+    // or in a phone's browser, are full-screen layers drawn over one another): the same
+    // picture, with fewer pixels filled.
+    bool clearShows = true;
+    std::vector<char> hidden = mImpl->hiddenCommands(commands, clearShows);
+    if (clearShows) {
+        SDL_Color c = toSdl(clearColor);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+    }
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (hidden[i]) continue;
+        if (commands[i].kind == DrawCommand::Quad) mImpl->quad(commands[i].quad);
+        else mImpl->text(commands[i].text);
     }
     mImpl->made.reset();  // what the first frame did not draw
 }
@@ -768,11 +890,11 @@ namespace {
 // The raster a sprite (or the disc, or an emoji) is drawn from, as the renderer makes it when
 // it has none to use, made ahead for a prepared frame. Counts nothing. Safe beside itself on
 // other threads, emoji excepted (one font: one glyph at a time).
-Raster prepareRaster(const std::string& path, int w, int h, bool& fromDisk) {
+Raster prepareRaster(const std::string& path, int w, int h, bool whole, bool& fromDisk) {
     fromDisk = false;
     if (isEmojiPath(path)) return renderEmoji(path.substr(std::string(kEmojiPrefix).size()));
     if (path == kDiscKey) return svgRaster(kDiscSvg, w, h);
-    return spriteRaster(path, w, h, fromDisk);
+    return spriteRaster(path, w, h, whole, fromDisk);
 }
 
 // Makes what drawing the commands on a w x h output makes of sprites, discs, emoji and text
@@ -782,6 +904,7 @@ void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFra
     struct Want {
         std::string path;
         int w, h;
+        bool whole;
     };
     std::vector<Want> wants, emoji;
     for (const DrawCommand& cmd : commands) {
@@ -793,23 +916,33 @@ void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFra
         int rw, rh;
         rasterSizeFor(path, q.size, cap, rw, rh);
         std::vector<Want>& list = isEmojiPath(path) ? emoji : wants;
-        // As the renderer would: one raster serves the sizes within reach of it.
-        bool listed = std::any_of(list.begin(), list.end(), [&](const Want& o) {
+        // As the renderer would: one raster serves the sizes within reach of it (a whole one
+        // serves a turned or filled draw too).
+        auto listed = std::find_if(list.begin(), list.end(), [&](const Want& o) {
             return o.path == path && std::abs(o.w - rw) <= reuseSlack(rw) && std::abs(o.h - rh) <= reuseSlack(rh);
         });
-        if (!listed) list.push_back({path, rw, rh});
+        if (listed == list.end()) list.push_back({path, rw, rh, drawnAsTriangles(q)});
+        else listed->whole = listed->whole || drawnAsTriangles(q);
     }
     std::stable_sort(wants.begin(), wants.end(),
                      [](const Want& a, const Want& b) { return size_t(a.w) * a.h > size_t(b.w) * b.h; });
     std::vector<PreparedFrame::Made::Sprite> out(wants.size());
+    std::vector<std::pair<int, int>> sizes;
+    for (const Want& o : wants) sizes.push_back({o.w, o.h});
+    LargeRasterTurns turns(sizes);
     runInParallel(
-        wants.size(), 4, [&](std::size_t i) { out[i].raster = prepareRaster(wants[i].path, wants[i].w, wants[i].h, out[i].fromDisk); },
+        wants.size(), 4,
+        [&](std::size_t i) {
+            turns.enter(i);
+            out[i].raster = prepareRaster(wants[i].path, wants[i].w, wants[i].h, wants[i].whole, out[i].fromDisk);
+            turns.leave(i);
+        },
         [](std::size_t) {});
     for (std::size_t i = 0; i < wants.size(); ++i) made.sprites[{wants[i].path, wants[i].w, wants[i].h}] = std::move(out[i]);
     // Glyphs one at a time, on this thread: a font is not to be used by two threads at once.
     for (const Want& e : emoji) {
         PreparedFrame::Made::Sprite sprite;
-        sprite.raster = prepareRaster(e.path, e.w, e.h, sprite.fromDisk);
+        sprite.raster = prepareRaster(e.path, e.w, e.h, true, sprite.fromDisk);
         made.sprites[{e.path, e.w, e.h}] = std::move(sprite);
     }
     for (const DrawCommand& cmd : commands) {

@@ -22,9 +22,11 @@
 // sprite rasters drawn opaque are copied without blending.
 // This header pulls in no SDL header, so tests can read pictures back through it.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,55 +92,108 @@ private:
 // sprites.cpp, which defines these). None of them needs a video device.
 namespace sdl {
 
+// The part of a raster that its texture holds, in the raster's pixels: all of it; the box
+// round its visible pixels with a clear margin of kPartMargin (what lies outside is clear
+// and draws nothing); or, where every row is one colour, all of it as one pixel a row
+// (`rows`: the texture is 1 x h, stretched across the raster's width when drawn). Only
+// large rasters (kPartMinBytes and more) are cut, and only where it saves an eighth or more.
+struct TexturePart {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool rows = false;
+    int textureW() const { return rows ? 1 : w; }
+    size_t bytes() const { return size_t(textureW()) * h * 4; }
+    bool operator==(const TexturePart&) const = default;
+};
+constexpr size_t kPartMinBytes = size_t(1) << 20;
+constexpr int kPartMargin = 2;  // the ink's fringe (clear pixels of its colour) and a clear one
+
 // Sprite pixels made in memory: w x h, ARGB8888 (alpha the fourth byte in memory), rows
-// `pitch` bytes apart, and whether every pixel is opaque. Holds them in the surface they
-// were made in (SDL_image's own, whose bytes are swapped to ARGB8888 where they lie: a
-// full-screen raster is not held twice), so the pixels are read through this, not through
-// that surface. Empty when nothing could be made.
+// `pitch` bytes apart, whether every pixel is opaque, and the part a texture needs. Holds
+// them in the surface they were made in (SDL_image's own, whose bytes are swapped to
+// ARGB8888 where they lie: a full-screen raster is not held twice), so the pixels are read
+// through this, not through that surface. Empty when nothing could be made.
 class Raster {
 public:
     Raster() = default;
     Raster(SDL_Surface* memory, void* pixels, int w, int h, int pitch, bool opaque)
-        : mMemory(memory), mPixels(pixels), mW(w), mH(h), mPitch(pitch), mOpaque(opaque) {}
+        : mMemory(memory), mPixels(pixels), mPartPixels(pixels), mW(w), mH(h), mPitch(pitch), mOpaque(opaque),
+          mPart{0, 0, w, h} {}
     ~Raster();
     Raster(Raster&& o) noexcept { *this = std::move(o); }
     Raster& operator=(Raster&& o) noexcept;
+    // A raster of which only `part` is in memory (memory holds its pixels, nothing else).
+    static Raster partOnly(SDL_Surface* memory, int w, int h, const TexturePart& part, bool opaque);
     explicit operator bool() const { return mMemory != nullptr; }
+    // The whole raster's pixels; null when only its part is held (see keepOnlyPart).
     const void* pixels() const { return mPixels; }
+    // The part's first pixel; its rows are pitch() bytes apart.
+    const void* partPixels() const { return mPartPixels; }
     int w() const { return mW; }
     int h() const { return mH; }
     int pitch() const { return mPitch; }
     bool opaque() const { return mOpaque; }
-    // The pixels as a static texture of r (ARGB8888, blended unless opaque, scaled
+    const TexturePart& part() const { return mPart; }
+    bool whole() const { return mPart == TexturePart{0, 0, mW, mH}; }
+    // Finds the part a texture needs (see TexturePart); until then, all of it.
+    void findPart();
+    // Frees all but the part (copied into memory of its own), for a raster held a while.
+    void keepOnlyPart();
+    // The part's pixels as a static texture of r (ARGB8888, blended unless opaque, scaled
     // linearly); null on failure.
     SDL_Texture* upload(SDL_Renderer* r) const;
 
 private:
     SDL_Surface* mMemory = nullptr;
     void* mPixels = nullptr;
+    void* mPartPixels = nullptr;
     int mW = 0, mH = 0, mPitch = 0;
     bool mOpaque = false;
+    TexturePart mPart;
 };
 
 // The sprite's SVG rasterised at exactly w x h pixels (stretched to that size); opaque when
-// every pixel is. With a cache directory set (platform::setCacheDir) the raster is also kept
+// every pixel is; its part found unless `whole` (a texture of all of it: for turned and
+// filled draws, whose triangles would not meet a part's pixels exactly where the whole
+// raster's do). With a cache directory set (platform::setCacheDir) the raster is also kept
 // there. Empty when the sprite does not exist.
-Raster rasteriseSprite(const std::string& path, int w, int h);
+Raster rasteriseSprite(const std::string& path, int w, int h, bool whole = false);
 // Several sprites rasterised side by side on a few threads, as rasteriseSprite makes each;
 // take(i, raster, kept) runs on the calling thread for wanted[i] as soon as it is made
 // (biggest first is best: the others are made while it is), so it can be uploaded and freed
 // while the rest are still being made. A large raster written to the cache directory comes
 // back empty with kept set: it is to be read from there (loadKeptSprite), a band at a time.
+// Large rasters (kLargeRasterBytes and more) made one at a time, in the order listed (the
+// largest first: it is held while the fewest textures are), the small ones beside them:
+// two full-screen ones side by side would both be held, whole, before either is cut to its
+// part. enter(i) waits for a large i's turn, leave(i) (once it is freed, or handed on)
+// passes the turn to the next; both do nothing for a small one. Work on every large raster
+// listed must enter and leave, in any order on any threads, each large one entered only
+// after those listed before it were taken up (as runInParallel hands them out).
+constexpr size_t kLargeRasterBytes = size_t(2) << 20;
+class LargeRasterTurns {
+public:
+    explicit LargeRasterTurns(const std::vector<std::pair<int, int>>& sizes);  // w x h each
+    void enter(std::size_t i);
+    void leave(std::size_t i);
+
+private:
+    bool large(std::size_t i) const;
+    std::vector<std::size_t> mOrder;  // the large ones
+    std::size_t mTurn = 0;            // mOrder[mTurn] may be made now
+    std::mutex mMutex;
+    std::condition_variable mTurnTaken;
+};
 struct SpriteSize {
     const std::string* path;
     int w, h;
+    bool whole = false;
 };
 void rasteriseSprites(const std::vector<SpriteSize>& wanted,
                       const std::function<void(std::size_t, Raster&&, bool kept)>& take);
 // The raster kept in the cache directory for the sprite's SVG text at w x h, as a texture of
-// r (opaque says whether every pixel is), or null when none is kept there or the file does
-// not match what it should hold in every byte.
-SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque);
+// r (opaque says whether every pixel is, part what of the raster the texture holds), or null
+// when none is kept there or the file does not match what it should hold in every byte.
+SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque, TexturePart& part);
 // What the program has done to get sprite pixels so far: rasterised (SVG to pixels: sprites
 // and the disc of ellipse quads), read back from the cache directory, and uploaded (any
 // texture made: sprite, emoji or text); madeAhead counts the rasters and texts a renderer
@@ -156,10 +211,11 @@ Raster svgRaster(const std::string& svg, int w, int h);
 Raster renderEmoji(const std::string& emoji);
 // Starts SDL_ttf once for the whole program (never stopped: fonts outlive backends).
 bool ensureTtf();
-// The sprite's raster at w x h in memory: the one kept in the cache directory when it matches
-// in every byte (fromDisk set), else rasterised as rasteriseSprite makes it (and kept). Safe
+// The sprite's raster at w x h in memory, only its part held (Raster::keepOnlyPart): the one
+// kept in the cache directory when it matches in every byte (fromDisk set; not a part where
+// `whole` asks for all of it), else rasterised as rasteriseSprite makes it (and kept). Safe
 // beside itself on other threads; counts nothing (the renderer counts what it uses).
-Raster spriteRaster(const std::string& path, int w, int h, bool& fromDisk);
+Raster spriteRaster(const std::string& path, int w, int h, bool whole, bool& fromDisk);
 
 // The pixels of a frame made on a worker thread before the renderer that draws it exists, so
 // that they are made while a window and its GPU renderer are being created (about 100 ms of

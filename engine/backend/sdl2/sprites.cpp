@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -260,7 +261,7 @@ bool allOpaque(const void* pixels, int w, int h, int pitch) {
 
 // SDL_image's surface as sprite pixels: ABGR8888 (what it makes) has its red and blue bytes
 // swapped where they lie; any other format is converted into a new surface.
-sdl::Raster asSpritePixels(SDL_Surface* s, bool markOpaque) {
+sdl::Raster asSpritePixels(SDL_Surface* s, bool markOpaque, bool findPart) {
     if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
         for (int y = 0; y < s->h; ++y) {
             uint8_t* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
@@ -273,10 +274,12 @@ sdl::Raster asSpritePixels(SDL_Surface* s, bool markOpaque) {
         s = c;
     }
     bool opaque = markOpaque && allOpaque(s->pixels, s->w, s->h, s->pitch);
-    return sdl::Raster(s, s->pixels, s->w, s->h, s->pitch, opaque);
+    sdl::Raster raster(s, s->pixels, s->w, s->h, s->pitch, opaque);
+    if (findPart) raster.findPart();
+    return raster;
 }
 
-sdl::Raster rasteriseChecked(const std::string& svg, int w, int h, bool markOpaque) {
+sdl::Raster rasteriseChecked(const std::string& svg, int w, int h, bool markOpaque, bool findPart) {
     if (w <= 0 || h <= 0 || svg.empty()) return {};
     RootTag tag;
     if (!parseRoot(svg, tag)) return {};
@@ -288,7 +291,7 @@ sdl::Raster rasteriseChecked(const std::string& svg, int w, int h, bool markOpaq
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!s) return {};
-    return asSpritePixels(s, markOpaque);
+    return asSpritePixels(s, markOpaque, findPart);
 }
 
 // ---------------------------------------------------------------- rasters kept on disk
@@ -338,9 +341,11 @@ uint64_t hash64(const void* data, size_t n, uint64_t seed) {
 }
 
 // One raster in the cache directory, named by the hash of the SVG text and the raster
-// size after the cache's own prefix: "zestoria-sprite2-<hash>-<w>x<h>.argb". The file holds a header (what it was made from, and the
-// pixels' own hash) and the pixels, in kSpriteFormat. Anything that does not match in every field is
-// not used, and is made again and written over.
+// size after the cache's own prefix: "zestoria-sprite3-<hash>-<w>x<h>.argb". The file holds a
+// header (what it was made from, the part of the raster kept, and the pixels' own hash) and
+// the pixels of that part, in kSpriteFormat. Anything that does not match in every field is
+// not used, and is made again and written over. Files of the earlier formats are the cache's
+// too (trimmed as it is bounded), never read.
 class RasterFile {
 public:
     RasterFile(const std::string& svg, int w, int h) {
@@ -350,31 +355,37 @@ public:
         mWant.svgHash = hash64(svg.data(), svg.size(), 0x5356475f72617374ull);
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)mWant.svgHash);
-        mName = kPrefix + std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
+        mName = kName + std::string(hex) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".argb";
     }
 
     // Names only the cache makes: its rasters and their temporary files. The cache directory
     // may be a folder of the player's (--cache-dir): nothing else in it is the cache's.
-    static bool ours(const std::string& name) { return name.rfind(kPrefix, 0) == 0; }
+    static bool ours(const std::string& name) {
+        const size_t n = std::strlen(kPrefix);
+        return name.rfind(kPrefix, 0) == 0 && name.size() > n + 1 && std::isdigit((unsigned char)name[n]) &&
+               name[n + 1] == '-';
+    }
 
     // The kept raster as a texture of r, uploaded a band of rows at a time as it is read (no
     // full-size copy in memory) and thrown away unless every byte matches.
-    SDL_Texture* load(SDL_Renderer* r, const std::string& dir, bool& opaque) const {
-        const size_t rowBytes = size_t(mWant.w) * 4, bytes = rowBytes * mWant.h;
-        platform::FileReader in(dir + "/" + mName, sizeof(Header) + bytes);
+    SDL_Texture* load(SDL_Renderer* r, const std::string& dir, bool& opaque, sdl::TexturePart& part) const {
+        platform::FileReader in(dir + "/" + mName);
         Header got;
         if (!in.read(&got, sizeof got) || !matches(got)) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, int(mWant.w), int(mWant.h));
+        const sdl::TexturePart kept = partOf(got);
+        const size_t rowBytes = size_t(kept.textureW()) * 4, bytes = kept.bytes();
+        if (in.size() != sizeof got + bytes) return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, kept.textureW(), kept.h);
         if (!t) return nullptr;
         const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
-        std::vector<unsigned char> band(size_t(bandRows) * rowBytes);
+        std::vector<unsigned char> band(size_t(std::min(bandRows, kept.h)) * rowBytes);
         Hasher hash(got.svgHash, bytes);
         bool ok = true;
-        for (int y = 0; ok && y < int(mWant.h); y += bandRows) {
-            int rows = std::min(bandRows, int(mWant.h) - y);
-            SDL_Rect part{0, y, int(mWant.w), rows};
+        for (int y = 0; ok && y < kept.h; y += bandRows) {
+            int rows = std::min(bandRows, kept.h - y);
+            SDL_Rect at{0, y, kept.textureW(), rows};
             ok = in.read(band.data(), size_t(rows) * rowBytes) &&
-                 SDL_UpdateTexture(t, &part, band.data(), int(rowBytes)) == 0;
+                 SDL_UpdateTexture(t, &at, band.data(), int(rowBytes)) == 0;
             hash.add(band.data(), size_t(rows) * rowBytes);
         }
         if (!ok || hash.result() != got.pixelHash) {
@@ -382,47 +393,72 @@ public:
             return nullptr;
         }
         opaque = got.opaque == 1;
+        part = kept;
         return t;
     }
 
-    // The kept raster read whole into memory, thrown away unless every byte matches; for a
-    // thread that has no renderer to upload to.
+    // The kept part read into memory, thrown away unless every byte matches; for a thread
+    // that has no renderer to upload to.
     sdl::Raster read(const std::string& dir) const {
-        const size_t rowBytes = size_t(mWant.w) * 4, bytes = rowBytes * mWant.h;
-        platform::FileReader in(dir + "/" + mName, sizeof(Header) + bytes);
+        platform::FileReader in(dir + "/" + mName);
         Header got;
         if (!in.read(&got, sizeof got) || !matches(got)) return {};
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(mWant.w), int(mWant.h), 32, kSpriteFormat);
+        const sdl::TexturePart kept = partOf(got);
+        const size_t bytes = kept.bytes();
+        if (in.size() != sizeof got + bytes) return {};
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kept.textureW(), kept.h, 32, kSpriteFormat);
         if (!s) return {};
-        sdl::Raster r(s, s->pixels, s->w, s->h, s->pitch, got.opaque == 1);
-        if (size_t(s->pitch) != rowBytes || !in.read(s->pixels, bytes) || hash64(s->pixels, bytes, got.svgHash) != got.pixelHash)
+        sdl::Raster r = sdl::Raster::partOnly(s, int(mWant.w), int(mWant.h), kept, got.opaque == 1);
+        if (size_t(s->pitch) != size_t(kept.textureW()) * 4 || !in.read(s->pixels, bytes) ||
+            hash64(s->pixels, bytes, got.svgHash) != got.pixelHash)
             return {};
         return r;
     }
 
+    // Writes the part of the raster its texture holds, row by row.
     bool save(const std::string& dir, const sdl::Raster& s) const {
-        if (s.pitch() != s.w() * 4) return false;
+        const sdl::TexturePart& p = s.part();
         Header h = mWant;
-        const size_t bytes = size_t(s.pitch()) * s.h();
         h.opaque = s.opaque();
-        h.pixelHash = hash64(s.pixels(), bytes, h.svgHash);
-        return platform::writeCacheFile(dir + "/" + mName, {{&h, sizeof h}, {s.pixels(), bytes}});
+        h.partX = uint32_t(p.x), h.partY = uint32_t(p.y), h.partW = uint32_t(p.w), h.partH = uint32_t(p.h);
+        h.rows = p.rows;
+        const size_t rowBytes = size_t(p.textureW()) * 4;
+        std::vector<platform::FilePart> parts{{&h, sizeof h}};
+        Hasher hash(h.svgHash, p.bytes());
+        for (int y = 0; y < p.h; ++y) {
+            const auto* row = static_cast<const unsigned char*>(s.partPixels()) + size_t(y) * s.pitch();
+            parts.push_back({row, rowBytes});
+            hash.add(row, rowBytes);  // rows of whole pixels: multiples of eight bytes but the last
+        }
+        h.pixelHash = hash.result();
+        return platform::writeCacheFile(dir + "/" + mName, parts);
     }
 
 private:
-    static constexpr const char* kPrefix = "zestoria-sprite2-";  // the format's number, as in kMagic
+    static constexpr const char* kPrefix = "zestoria-sprite";  // then the format's number, as in kMagic
+    static constexpr const char* kName = "zestoria-sprite3-";
     static constexpr size_t kBandBytes = 256 << 10;
-    static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
+    static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '3'};
     struct Header {
-        char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '2'};
+        char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '3'};
         uint32_t w = 0, h = 0;
         uint64_t svgBytes = 0, svgHash = 0, pixelHash = 0;
-        uint32_t opaque = 0, unused = 0;
+        uint32_t opaque = 0, rows = 0;
+        uint32_t partX = 0, partY = 0, partW = 0, partH = 0;  // the part held (TexturePart)
     };
-    // Every field of the header is what this raster's should be (the pixels' hash aside).
-    bool matches(const Header& got) const {
-        return std::memcmp(got.magic, kMagic, sizeof got.magic) == 0 && got.w == mWant.w && got.h == mWant.h &&
-               got.svgBytes == mWant.svgBytes && got.svgHash == mWant.svgHash && got.opaque <= 1;
+    // Every field of the header is what this raster's should be (the pixels' hash aside),
+    // and the part lies within the raster.
+    bool matches(const Header& g) const {
+        if (std::memcmp(g.magic, kMagic, sizeof g.magic) != 0 || g.w != mWant.w || g.h != mWant.h ||
+            g.svgBytes != mWant.svgBytes || g.svgHash != mWant.svgHash || g.opaque > 1 || g.rows > 1)
+            return false;
+        if (g.partW == 0 || g.partH == 0 || g.partX > g.w || g.partY > g.h || g.partW > g.w - g.partX ||
+            g.partH > g.h - g.partY)
+            return false;
+        return !g.rows || (g.partX == 0 && g.partY == 0 && g.partW == g.w && g.partH == g.h);
+    }
+    static sdl::TexturePart partOf(const Header& g) {
+        return {int(g.partX), int(g.partY), int(g.partW), int(g.partH), g.rows == 1};
     }
     Header mWant;
     std::string mName;
@@ -553,16 +589,65 @@ Raster& Raster::operator=(Raster&& o) noexcept {
         SDL_FreeSurface(mMemory);
         mMemory = std::exchange(o.mMemory, nullptr);
         mPixels = std::exchange(o.mPixels, nullptr);
-        mW = o.mW, mH = o.mH, mPitch = o.mPitch, mOpaque = o.mOpaque;
+        mPartPixels = std::exchange(o.mPartPixels, nullptr);
+        mW = o.mW, mH = o.mH, mPitch = o.mPitch, mOpaque = o.mOpaque, mPart = o.mPart;
     }
     return *this;
 }
 
+Raster Raster::partOnly(SDL_Surface* memory, int w, int h, const TexturePart& part, bool opaque) {
+    Raster r(memory, nullptr, w, h, memory->pitch, opaque);
+    r.mPart = part;
+    r.mPartPixels = memory->pixels;
+    return r;
+}
+
+void Raster::keepOnlyPart() {
+    if (!mPixels || whole()) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, mPart.textureW(), mPart.h, 32, kSpriteFormat);
+    if (!s) return;
+    for (int y = 0; y < mPart.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                    static_cast<const uint8_t*>(mPartPixels) + size_t(y) * mPitch, size_t(mPart.textureW()) * 4);
+    *this = partOnly(s, mW, mH, mPart, mOpaque);
+}
+
+void Raster::findPart() {
+    mPart = {0, 0, mW, mH};
+    mPartPixels = mPixels;
+    if (!mPixels || size_t(mW) * mH * 4 < kPartMinBytes) return;
+    auto row = [&](int y) { return static_cast<const uint32_t*>(static_cast<const void*>(
+                                static_cast<const uint8_t*>(mPixels) + size_t(y) * mPitch)); };
+    if (mOpaque) {  // a sky in bands or a vertical gradient: one pixel a row holds it all
+        for (int y = 0; y < mH; ++y)
+            if (std::any_of(row(y), row(y) + mW, [first = row(y)[0]](uint32_t p) { return p != first; })) return;
+        mPart.rows = true;
+        return;
+    }
+    int x0 = mW, y0 = mH, x1 = -1, y1 = -1;  // the visible pixels' box
+    for (int y = 0; y < mH; ++y) {
+        const uint32_t* p = row(y);
+        int first = 0, last = mW - 1;
+        while (first < mW && (p[first] >> 24) == 0) ++first;  // alpha, the top byte of ARGB8888
+        if (first == mW) continue;
+        while ((p[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
+    }
+    if (x1 < 0) x0 = y0 = 0, x1 = y1 = 0;  // nothing shows: one clear pixel stands for it
+    x0 = std::max(0, x0 - kPartMargin), y0 = std::max(0, y0 - kPartMargin);
+    x1 = std::min(mW - 1, x1 + kPartMargin), y1 = std::min(mH - 1, y1 + kPartMargin);
+    TexturePart box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (box.bytes() * 8 > size_t(mW) * mH * 4 * 7) return;
+    mPart = box;
+    mPartPixels = static_cast<uint8_t*>(mPixels) + size_t(box.y) * mPitch + size_t(box.x) * 4;
+}
+
 SDL_Texture* Raster::upload(SDL_Renderer* r) const {
     if (!mMemory) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, mW, mH);
+    SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, mPart.textureW(), mPart.h);
     if (!t) return nullptr;
-    if (SDL_UpdateTexture(t, nullptr, mPixels, mPitch) != 0) {
+    if (SDL_UpdateTexture(t, nullptr, mPartPixels, mPitch) != 0) {
         SDL_DestroyTexture(t);
         return nullptr;
     }
@@ -571,7 +656,7 @@ SDL_Texture* Raster::upload(SDL_Renderer* r) const {
     return t;
 }
 
-Raster svgRaster(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h, false); }
+Raster svgRaster(const std::string& svg, int w, int h) { return rasteriseChecked(svg, w, h, false, false); }
 
 Raster rasteriseSvg(const std::string& svg, int w, int h) {
     Raster s = svgRaster(svg, w, h);
@@ -594,12 +679,12 @@ std::shared_ptr<const std::string> svgOf(const std::string& path) {
 bool cacheable(int w, int h) { return w > 0 && h > 0 && w <= kMaxCachedSide && h <= kMaxCachedSide; }
 }  // namespace
 
-SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque) {
+SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque, TexturePart& part) {
     const std::string dir = platform::cacheDir();
     if (dir.empty() || !cacheable(w, h)) return nullptr;
     auto svg = svgOf(path);
     if (!svg) return nullptr;
-    SDL_Texture* t = RasterFile(*svg, w, h).load(r, dir, opaque);
+    SDL_Texture* t = RasterFile(*svg, w, h).load(r, dir, opaque, part);
     if (t) ++rasterCounters().fromDisk;
     return t;
 }
@@ -616,36 +701,64 @@ void trimCacheOnce(const std::string& dir) {
 }
 // Safe beside itself on other threads: the catalogue locks, the rest is the call's own.
 // kept: whether it was written to the cache directory.
-Raster makeSprite(const std::string& path, int w, int h, const std::string& dir, bool* kept = nullptr) {
+Raster makeSprite(const std::string& path, int w, int h, bool whole, const std::string& dir, bool* kept = nullptr) {
     auto svg = svgOf(path);
     if (!svg) return {};
-    Raster s = rasteriseChecked(*svg, w, h, true);
+    Raster s = rasteriseChecked(*svg, w, h, true, !whole);
     bool saved = s && !dir.empty() && cacheable(w, h) && RasterFile(*svg, w, h).save(dir, s);
     if (kept) *kept = saved;
     return s;
 }
 }  // namespace
 
-Raster rasteriseSprite(const std::string& path, int w, int h) {
+Raster rasteriseSprite(const std::string& path, int w, int h, bool whole) {
     const std::string dir = platform::cacheDir();
     if (!dir.empty() && cacheable(w, h)) trimCacheOnce(dir);
-    Raster s = makeSprite(path, w, h, dir);
+    Raster s = makeSprite(path, w, h, whole, dir);
     if (s) ++rasterCounters().rasterised;
     return s;
 }
 
-Raster spriteRaster(const std::string& path, int w, int h, bool& fromDisk) {
+Raster spriteRaster(const std::string& path, int w, int h, bool whole, bool& fromDisk) {
     const std::string dir = platform::cacheDir();
     fromDisk = false;
-    if (dir.empty() || !cacheable(w, h)) return makeSprite(path, w, h, "");
-    if (auto svg = svgOf(path)) {
-        if (Raster kept = RasterFile(*svg, w, h).read(dir)) {
-            fromDisk = true;
-            return kept;
+    Raster s;
+    if (dir.empty() || !cacheable(w, h)) {
+        s = makeSprite(path, w, h, whole, "");
+    } else {
+        if (auto svg = svgOf(path)) {
+            Raster kept = RasterFile(*svg, w, h).read(dir);
+            if (kept && (!whole || kept.whole())) {
+                fromDisk = true;
+                return kept;
+            }
         }
+        trimCacheOnce(dir);
+        s = makeSprite(path, w, h, whole, dir);
     }
-    trimCacheOnce(dir);
-    return makeSprite(path, w, h, dir);
+    s.keepOnlyPart();  // held until a renderer takes it: no more of it than its texture needs
+    return s;
+}
+
+LargeRasterTurns::LargeRasterTurns(const std::vector<std::pair<int, int>>& sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (size_t(sizes[i].first) * sizes[i].second * 4 >= kLargeRasterBytes) mOrder.push_back(i);
+}
+
+bool LargeRasterTurns::large(std::size_t i) const { return std::binary_search(mOrder.begin(), mOrder.end(), i); }
+
+void LargeRasterTurns::enter(std::size_t i) {
+    if (!large(i)) return;
+    std::unique_lock lock(mMutex);
+    mTurnTaken.wait(lock, [&] { return mOrder[mTurn] == i; });
+}
+
+void LargeRasterTurns::leave(std::size_t i) {
+    if (!large(i)) return;
+    platform::returnFreedMemory();  // from whichever thread's arena it was freed
+    std::lock_guard lock(mMutex);
+    ++mTurn;
+    mTurnTaken.notify_all();
 }
 
 void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function<void(std::size_t, Raster&&, bool)>& take) {
@@ -655,24 +768,32 @@ void rasteriseSprites(const std::vector<SpriteSize>& wanted, const std::function
         trimCacheOnce(dir);
     // A large raster written to the cache directory is freed there and then, and read back a
     // band at a time as it is uploaded: never held beside its own texture.
-    constexpr std::size_t kHandBackBytes = 2 << 20;
+    std::vector<std::pair<int, int>> sizes;
+    for (const SpriteSize& s : wanted) sizes.push_back({s.w, s.h});
+    LargeRasterTurns turns(sizes);
+    auto large = [&](std::size_t i) { return size_t(wanted[i].w) * wanted[i].h * 4 >= kLargeRasterBytes; };
+    auto releaseLarge = [&](std::size_t i) { turns.leave(i); };
     std::vector<Raster> made(wanted.size());
-    std::vector<char> kept(wanted.size(), 0), counted(wanted.size(), 0);
+    std::vector<char> kept(wanted.size(), 0), counted(wanted.size(), 0), released(wanted.size(), 0);
     runInParallel(
         wanted.size(), kThreads,
         [&](std::size_t i) {
+            turns.enter(i);
             bool saved = false;
-            made[i] = makeSprite(*wanted[i].path, wanted[i].w, wanted[i].h, dir, &saved);
+            made[i] = makeSprite(*wanted[i].path, wanted[i].w, wanted[i].h, wanted[i].whole, dir, &saved);
             counted[i] = bool(made[i]);
-            if (saved && size_t(made[i].pitch()) * made[i].h() >= kHandBackBytes) {
+            if (!made[i] || (saved && large(i))) {
+                kept[i] = saved;
                 made[i] = Raster();
-                kept[i] = 1;
+                released[i] = 1;
+                releaseLarge(i);
             }
         },
         [&](std::size_t i) {
             if (counted[i]) ++rasterCounters().rasterised;
             take(i, std::move(made[i]), kept[i]);
             made[i] = Raster();
+            if (!released[i]) releaseLarge(i);
         });
 }
 
