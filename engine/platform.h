@@ -132,11 +132,14 @@ private:
 
 // Hands memory the allocator keeps after frees (a worker thread's arena) back to the system.
 void returnFreedMemory();
-// From now on every large block (128 KiB and more: a raster, a picture, a sound being made)
-// is mapped on its own and handed back to the system as soon as it is freed. Without this,
-// the allocator takes a freed large block's size as the size to map from, and the blocks
-// under it (a full-screen raster cut to its part, the next one made) stay resident in its
-// arenas once freed, adding to the peak.
+// From now on every large block SDL allocates (1 MiB and more: a raster, a texture of the
+// software renderer, a picture) is mapped on its own and handed back to the system as soon
+// as it is freed. The C allocator would keep such blocks in its arenas once freed (it takes
+// a freed block's size as the size to map from), and a full-screen raster made and cut to
+// its part would stay resident, adding to the peak. Only SDL's blocks: the rest of the
+// program (the GPU driver's allocations above all) keeps the allocator's own reuse. Call it
+// first thing in main, before anything of SDL's is made; where there is no such mapping (the
+// browser), it does nothing.
 void returnLargeBlocksAtOnce();
 
 // Runs work on a thread of its own that nothing waits for (a quitting game does not wait for

@@ -377,10 +377,5 @@ void returnFreedMemory() {
 #endif
 }
 
-void returnLargeBlocksAtOnce() {
-#if defined(__GLIBC__)
-    ::mallopt(M_MMAP_THRESHOLD, 128 << 10);  // glibc's own first threshold, now fixed
-#endif
-}
 
 }  // namespace eng::platform

@@ -1,10 +1,15 @@
 // Asset reading, pref path, font lists and the URL opener, over SDL.
 // (the data directory's files live in engine/backend/os_file.cpp.)
 #include <SDL.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+#include <sys/mman.h>
+#define ZESTORIA_MAPPED_BLOCKS 1
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -223,6 +228,70 @@ void exitAtOnce(int status) {
 #else
     std::fflush(nullptr);
     std::_Exit(status);
+#endif
+}
+
+// ---------------------------------------------------------------- SDL's memory
+
+namespace {
+#ifdef ZESTORIA_MAPPED_BLOCKS
+constexpr size_t kMappedBytes = size_t(1) << 20;
+// Before every block handed out: its size and whether it is mapped on its own (16 bytes, so
+// the block keeps the C allocator's alignment).
+struct alignas(16) BlockHead {
+    size_t size;
+    size_t mapped;
+};
+
+void* blockAlloc(size_t n) {
+    if (n > SIZE_MAX - sizeof(BlockHead)) return nullptr;
+    BlockHead* b;
+    if (n >= kMappedBytes) {
+        void* p = ::mmap(nullptr, n + sizeof(BlockHead), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        b = static_cast<BlockHead*>(p);
+    } else if (!(b = static_cast<BlockHead*>(std::malloc(n + sizeof(BlockHead))))) {
+        return nullptr;
+    }
+    *b = {n, n >= kMappedBytes};
+    return b + 1;
+}
+
+void blockFree(void* p) {
+    if (!p) return;
+    BlockHead* b = static_cast<BlockHead*>(p) - 1;
+    if (b->mapped) ::munmap(b, b->size + sizeof(BlockHead));
+    else std::free(b);
+}
+
+void* blockCalloc(size_t count, size_t size) {
+    if (size && count > SIZE_MAX / size) return nullptr;
+    void* p = blockAlloc(count * size);
+    if (p && count * size < kMappedBytes) std::memset(p, 0, count * size);  // a new mapping is zeroed
+    return p;
+}
+
+void* blockRealloc(void* p, size_t n) {
+    if (!p) return blockAlloc(n);
+    BlockHead* b = static_cast<BlockHead*>(p) - 1;
+    if (!b->mapped && n < kMappedBytes) {
+        auto* grown = static_cast<BlockHead*>(std::realloc(b, n + sizeof(BlockHead)));
+        if (!grown) return nullptr;
+        grown->size = n;
+        return grown + 1;
+    }
+    void* q = blockAlloc(n);
+    if (!q) return nullptr;
+    std::memcpy(q, p, std::min(n, b->size));
+    blockFree(p);
+    return q;
+}
+#endif
+}  // namespace
+
+void returnLargeBlocksAtOnce() {
+#ifdef ZESTORIA_MAPPED_BLOCKS
+    SDL_SetMemoryFunctions(blockAlloc, blockCalloc, blockRealloc, blockFree);
 #endif
 }
 
