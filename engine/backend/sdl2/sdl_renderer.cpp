@@ -157,6 +157,7 @@ bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || 
 
 // The disc of ellipse quads, rasterised like a sprite, under a key no sprite path can be.
 const std::string kDiscKey = "\x01disc";
+const char kFillKey = 0;  // what a plain fill draws with, for drawOrder
 const std::string kDiscSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
     "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
@@ -657,6 +658,74 @@ struct SdlRenderer::Impl {
         return hidden;
     }
 
+    // ---- drawing a texture's quads in a row
+
+    // What a quad draws with, as quad() would (the texture, or none for a fill, and whether
+    // it blends); null texture and -1 when it is drawn as triangles or its raster is not made.
+    std::pair<const void*, int> batchKey(const DrawQuad& q) {
+        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || drawnAsTriangles(q)) return {nullptr, -1};
+        bool opaqueColor = toSdl(q.color).a == 255;
+        const std::string* path = q.sprite.empty() ? (q.ellipse ? &kDiscKey : nullptr) : &q.sprite;
+        if (!path) return {&kFillKey, opaqueColor ? 0 : 1};
+        auto it = slots.find(*path);
+        if (it == slots.end() || !it->second.exists) return {nullptr, -1};
+        int w, h;
+        rasterSize(*path, q.size, w, h);
+        const Sized* z = reusable(it->second, w, h, false);
+        if (!z) return {nullptr, -1};
+        return {z->texture, z->opaque && opaqueColor ? 0 : 1};
+    }
+
+    // The most a text can touch of the output: where its raster lands, or all of the output
+    // when that is not known yet (or it is turned).
+    SDL_Rect textReach(const DrawText& t) {
+        if (!isUnrotated(t.rotation) || t.text.empty()) return screen;
+        int px = 0, wrap = 0;
+        SDL_Texture* tex = texts.find(TextFonts::key(t, px, wrap));
+        int tw = 0, th = 0;
+        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return screen;
+        Vec2 half = t.box / 2;
+        float ox = t.halign == HAlign::Left ? -half.x : t.halign == HAlign::Right ? half.x - tw : -tw / 2.f;
+        float oy = t.valign == VAlign::Top ? -half.y : t.valign == VAlign::Bottom ? half.y - th : -th / 2.f;
+        return {snapLow(t.center.x + ox), snapLow(t.center.y + oy), tw, th};
+    }
+
+    // The order to draw the commands in (hidden ones left out): a quad is moved back to
+    // just after the last one before it that draws with the same texture and blending, when
+    // nothing drawn between them touches what it touches; a GPU renderer then draws such a
+    // run as one call (SDL joins a texture's quads in a row). The same picture in any
+    // renderer: a quad only passes draws it does not overlap.
+    std::vector<size_t> drawOrder(const std::vector<DrawCommand>& commands, const std::vector<char>& hidden) {
+        constexpr size_t kMaxLookBack = 64;  // draws a quad may pass: the frame's cost stays flat
+        struct Item {
+            size_t index;
+            std::pair<const void*, int> key;
+            SDL_Rect reach;
+        };
+        std::vector<Item> order;
+        order.reserve(commands.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (hidden[i]) continue;
+            bool isQuad = commands[i].kind == DrawCommand::Quad;
+            Item item{i, isQuad ? batchKey(commands[i].quad) : std::pair<const void*, int>{nullptr, -1},
+                      isQuad ? reach(commands[i].quad) : textReach(commands[i].text)};
+            size_t at = order.size();
+            if (item.key.first)
+                for (size_t k = order.size(), passed = 0; k-- > 0 && passed < kMaxLookBack; ++passed) {
+                    if (order[k].key == item.key) {
+                        at = k + 1;
+                        break;
+                    }
+                    if (SDL_HasIntersection(&order[k].reach, &item.reach)) break;
+                }
+            order.insert(order.begin() + long(at), item);
+        }
+        std::vector<size_t> indexes;
+        indexes.reserve(order.size());
+        for (const Item& item : order) indexes.push_back(item.index);
+        return indexes;
+    }
+
     // Where a raster's part lands when the whole raster is drawn over dst: the same pixels
     // when drawn at the raster's size, the nearest ones when scaled.
     static SDL_Rect partOn(const SDL_Rect& dst, const Sized& z) {
@@ -870,8 +939,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
         SDL_RenderClear(r);
     }
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (hidden[i]) continue;
+    for (size_t i : mImpl->drawOrder(commands, hidden)) {
         if (commands[i].kind == DrawCommand::Quad) mImpl->quad(commands[i].quad);
         else mImpl->text(commands[i].text);
     }
