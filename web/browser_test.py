@@ -22,8 +22,10 @@ browsers of their own, each from a first visit:
      won by touch, and every level named opened by its address, drawn and pictured;
   4. timing: first visits and offline repeat visits of the page and of the floor (a bare
      SDL2 page in the same kind of site), alternating, three of each;
-  5. the phone's frame rate in the menu at the pixel ratio the game chose (which must be
-     1.5 to 3) and at the full 3x, with 1:1 crops of both pictures (ratio_crops.png).
+  5. the phone's frame rate: the floor page's; every level that moves by itself (seen in 3)
+     at the full 3x, for the heaviest; the menu and the heaviest level at the pixel ratio the
+     game chose (which must be 1.5 to 3) and at the full 3x, with 1:1 crops of the menu at
+     both (ratio_crops.png).
 The game is read through its probe (app/web_probe.cpp) only to know where things are and
 when to go on. Screenshots go to OUT_DIR. Exits 1 on the first step that fails, with its
 picture (failure.png) and the page's last console lines; every check either holds or fails.
@@ -727,16 +729,24 @@ def desktop(chrome, url, reference_menu, levels):
     play_level2(touch)
     tab.screenshot(shots / "level2_won_by_touch.png")
 
+    # Each level's frames drawn over half a second once it has had time to settle: the levels
+    # that go on moving by themselves, whose frame rate the phone's run measures.
+    tab.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_DRAWN)
+    moving = []
     for name in levels:
         tab.console.clear()
         tab.call("Page.navigate", url=url + "?scene=" + name)
         g.wait_scene(name)
         tab.pump(0.7)
+        drawn = tab.js("window.zestoriaDrawn")
+        tab.pump(0.5)
+        if tab.js("window.zestoriaDrawn") - drawn >= 10:
+            moving.append(name)
         check_varied(grid(tab.screenshot(shots / ("level_%s.png" % name))), name)
         trouble = [line for line in tab.console if "exception" in line or "error" in line.lower()]
         if trouble:
             raise Fail("%s said: %s" % (name, "\n".join(trouble)))
-    return menu_difference
+    return menu_difference, moving
 
 
 def timing(chrome, url, floor_url, rounds=3):
@@ -789,31 +799,76 @@ def encode_png(rows, ch):
             chunk(b"IDAT", zlib.compress(b"".join(b"\0" + r for r in rows), 6)) + chunk(b"IEND", b""))
 
 
-def phone_frame_rate(chrome, url, scene="SceneMenu"):
-    """The phone's frame rate in the heaviest scene that moves (the menu): once the game has
-    chosen the pixel ratio it draws at, and again at the device's full ratio; the ratio must
-    stay within its bounds (1.5 to 3 on this 3x phone). 1:1 crops of both pictures side by
-    side go to ratio_crops.png. The figures are reported, not judged: a timed test proves
-    nothing on a shared machine."""
+# Counts the frames in which the page drew with WebGL (the game draws only a frame whose
+# picture changed), as window.zestoriaDrawn.
+COUNT_DRAWN = """(function () {
+  var tick = 0, last = -1;
+  window.zestoriaDrawn = 0;
+  requestAnimationFrame(function next() { tick++; requestAnimationFrame(next); });
+  ['drawArrays', 'drawElements'].forEach(function (name) {
+    var draw = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function () {
+      if (last !== tick) { last = tick; window.zestoriaDrawn++; }
+      return draw.apply(this, arguments);
+    };
+  });
+})();"""
+
+
+def settled_ratio(tab, g, scene):
+    """Waits for scene, and there until the game has settled on its pixel ratio (its first
+    second measured, then up to three more at lower ratios); the ratio, which must lie within
+    its bounds (1.5 to 3 on this 3x phone)."""
+    g.wait_scene(scene)
+    until(tab, "the pixel ratio to settle", lambda: tab.js("!!Module.zestoriaRatioSettled"), 15)
+    ratio = tab.js("Module.zestoriaDrawingRatio")
+    if not 1.5 <= ratio <= 3:
+        raise Fail("the phone draws %s at a pixel ratio of %s, outside 1.5 to 3" % (scene, ratio))
+    return ratio
+
+
+def full_ratio(tab):
+    """The canvas at the device's full ratio from now on (the game has settled on its own)."""
+    tab.js("Module.zestoriaRatioShare = 1; window.dispatchEvent(new Event('resize'))")
+
+
+def phone_frame_rate(chrome, url, floor_url, moving):
+    """The phone's frame rate: the floor page (a bare SDL2 page, its frame shown); every level
+    that moves by itself at the device's full 3x, briefly, to find the heaviest; then the menu
+    and that level once the game has chosen the pixel ratio it draws at (which must stay
+    within 1.5 to 3), and at the full 3x. 1:1 crops of the menu at both go to
+    ratio_crops.png. The figures are reported, not judged: a timed test proves nothing on a
+    shared machine."""
     global current
     tab = current = chrome.first_tab()
     tab.phone()
-    tab.open(url)
+    tab.open(floor_url)
+    tab.pump(1)
+    floor = frame_rate(tab)
     g = Game(tab, touch=True)
-    g.wait_scene(scene)
-    tab.pump(7)  # the first second measured, then up to three more at lower ratios
-    ratio = tab.js("Module.zestoriaDrawingRatio")
-    if not 1.5 <= ratio <= 3:
-        raise Fail("the phone draws at a pixel ratio of %s, outside 1.5 to 3" % ratio)
-    drawn = frame_rate(tab)
-    drawn_png = tab.screenshot(shots / "ratio_drawn.png")
-    tab.js("Module.zestoriaRatioShare = 1; window.dispatchEvent(new Event('resize'))")
-    tab.pump(2)
-    full = frame_rate(tab)
-    full_png = tab.screenshot(shots / "ratio_full.png")
-    (ch, a), (_, b) = crop(full_png, 1100, 650, 420, 300), crop(drawn_png, 1100, 650, 420, 300)
-    (shots / "ratio_crops.png").write_bytes(encode_png([x + bytes([255] * 8 * ch) + y for x, y in zip(a, b)], ch))
-    return ratio, drawn, full
+    swept = {}
+    for name in moving:
+        tab.open(url + "?scene=" + name)
+        settled_ratio(tab, g, name)
+        full_ratio(tab)
+        tab.pump(0.7)
+        swept[name] = frame_rate(tab, 1.5)
+    figures = {}
+    heaviest = min(swept, key=lambda name: swept[name][0]) if swept else None
+    for scene in ("SceneMenu", heaviest) if heaviest else ("SceneMenu",):
+        tab.open(url + ("?scene=" + scene if scene != "SceneMenu" else ""))
+        ratio = settled_ratio(tab, g, scene)
+        drawn = frame_rate(tab)
+        drawn_png = tab.screenshot(shots / "ratio_drawn.png")
+        full_ratio(tab)
+        tab.pump(1.5)
+        full = frame_rate(tab)
+        figures[scene] = ratio, drawn, full
+        if scene == "SceneMenu":
+            full_png = tab.screenshot(shots / "ratio_full.png")
+            (ch, a), (_, b) = crop(full_png, 1100, 650, 420, 300), crop(drawn_png, 1100, 650, 420, 300)
+            (shots / "ratio_crops.png").write_bytes(encode_png([x + bytes([255] * 8 * ch) + y for x, y in zip(a, b)], ch))
+    return floor, swept, heaviest, figures
 
 
 def in_browser(name, body, *args, extra=()):
@@ -864,11 +919,13 @@ def main():
         no_webgl_difference = in_browser("nowebgl", no_webgl, address(servers[1], "zestoria.html"), menu,
                                          extra=["--disable-webgl", "--disable-3d-apis"])
         step = "the desktop browser"
-        menu_difference = in_browser("desktop", desktop, address(servers[1], "zestoria.html"), a.reference_menu, levels)
+        menu_difference, moving = in_browser("desktop", desktop, address(servers[1], "zestoria.html"),
+                                             a.reference_menu, levels)
         step = "timing the first frame"
         t, sent = in_browser("timing", timing, address(servers[1], "zestoria.html"), address(servers[2], "floor.html"))
         step = "the phone's frame rate"
-        ratio, drawn, full = in_browser("framerate", phone_frame_rate, address(servers[1], "zestoria.html"))
+        floor, swept, heaviest, figures = in_browser("framerate", phone_frame_rate, address(servers[1], "zestoria.html"),
+                                                     address(servers[2], "floor.html"), moving)
         page = sum(n for name, n in sent.items() if not name.endswith(".png") and name != "manifest.webmanifest")
         print("browser test: passed: the phone (touch only) had sound at its first touch, fullscreen, an installable\n"
               "  page, offline play, a new build taken up, one tab at a time; the loading bar moved %d times on a slow\n"
@@ -880,9 +937,14 @@ def main():
                   t["game", "offline"], t["floor", "offline"], t["game", "offline"] / t["floor", "offline"]))
         print("  the page as sent on a first visit: %d bytes (%s)" % (
             page, ", ".join("%s %d" % kv for kv in sorted(sent.items()))))
-        print("  the phone (844x390, 3x) in the menu: drawn at %.2fx, %.1f frames a second, worst gap %.0f ms;"
-              " at the full 3x, %.1f and %.0f ms (goal: 55, 33 ms; a bare page: 60, 17 ms)" % (
-                  ratio, drawn[0], drawn[1], full[0], full[1]))
+        print("  the phone (844x390, 3x), frames a second and worst gap (goal: 55, 33 ms): the floor page %.1f, %.0f ms;"
+              " levels moving by themselves at the full 3x: %s" % (
+                  floor[0], floor[1], ", ".join("%s %.1f" % (n, f[0]) for n, f in sorted(swept.items(), key=lambda kv: kv[1][0]))))
+        for scene, (ratio, drawn, full) in figures.items():
+            print("  %s%s: drawn at %.2fx, %.1f frames a second, worst gap %.0f ms (%.2fx the floor page's);"
+                  " at the full 3x, %.1f and %.0f ms" % (
+                      "the menu" if scene == "SceneMenu" else scene, " (the heaviest moving level)" if scene == heaviest else "",
+                      ratio, drawn[0], drawn[1], drawn[0] / floor[0], full[0], full[1]))
         return 0
     except Fail as e:
         print("browser test: failed at %s: %s" % (step, e), file=sys.stderr)

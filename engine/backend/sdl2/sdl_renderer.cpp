@@ -822,9 +822,7 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mImpl(std::make_unique<Impl>(renderer)) {
-    sdl::ensureTtf();
-}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mImpl(std::make_unique<Impl>(renderer)) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : SdlRenderer(renderer) {
     mImpl->ownedSurface = surface;

@@ -57,10 +57,10 @@ void defaultSize(int& w, int& h) {
 // below half the device's ratio (1.5 on a 3x phone) nor below one pixel per CSS pixel:
 // the page's own pixels, the density a 1920x1080 picture has on a desktop screen. The
 // sprites are rasterised at the size then drawn. The page reads the ratio drawn at as
-// Module.zestoriaDrawingRatio. The share of the device's ratio a visit settles on is kept
-// beside the settings, and the next visit starts at it before its first frame, so it does
-// not rasterise its first screens at a size it is about to leave (it measures again, and
-// may go lower still, never higher).
+// Module.zestoriaDrawingRatio, and Module.zestoriaRatioSettled once it stays. The share of
+// the device's ratio a visit settles on is kept beside the settings, and the next visit
+// starts at it before its first frame, so it does not rasterise its first screens at a size
+// it is about to leave (it measures again, and may go lower still, never higher).
 // The canvas follows devicePixelRatio as SDL reads it: the page's value is replaced by the
 // device's own times the share drawn (so a zoom or another screen still counts), and a
 // resize makes SDL size the canvas again.
@@ -121,6 +121,7 @@ public:
         if (fps > kHeldFps || mRatio <= mLowest || ++mSteps > kMaxSteps) {
             mDone = true;
             keep();
+            EM_ASM({ Module['zestoriaRatioSettled'] = true; });
             return;
         }
         double ratio = std::clamp(mRatio * std::sqrt(fps / 60) * 0.95, mLowest, mRatio);
