@@ -520,7 +520,8 @@ TEST_F(RenderTest, RastersKeptOnDiskAreUsedOnlyWhenTheyMatchTheirPicture) {
         TempAssets assets;
         assets.write("ui/card.svg", picture);
         eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
-        Picture p = render({quad("ui/card", {100, 100}, {120, 80})});
+        // An odd width: its rows end inside the hash's eight-byte steps.
+        Picture p = render({quad("ui/card", {100, 100}, {121, 81})});
         const eng::sdl::RasterCounters& now = eng::sdl::rasterCounters();
         return Run{p.at(100, 100), now.rasterised - before.rasterised, now.fromDisk - before.fromDisk};
     };

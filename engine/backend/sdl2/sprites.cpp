@@ -301,37 +301,52 @@ constexpr size_t kMaxCacheBytes = size_t(96) << 20;  // the menu at 1920x1080 ke
 
 // A 64-bit hash, eight bytes a step: fast enough to check a full-screen raster as it is
 // read. Not for keeping anyone out; for telling a damaged or foreign file from ours. Fed in
-// pieces whose sizes are multiples of eight, the last one excepted.
+// pieces of any sizes, it gives what the whole in one piece gives (a row of an odd number of
+// pixels ends inside an eight-byte step).
 class Hasher {
 public:
     Hasher(uint64_t seed, size_t totalBytes) : mH(seed ^ (totalBytes * kMul)) {}
     void add(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
+        if (mHeld > 0) {
+            size_t take = std::min(n, 8 - mHeld);
+            std::memcpy(mHeldBytes + mHeld, p, take);
+            mHeld += take, p += take, n -= take;
+            if (mHeld < 8) return;
+            mH = mixed(mH, word(mHeldBytes));
+            mHeld = 0;
+        }
         size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            mix(w);
-        }
-        if (i < n) {
-            uint64_t tail = 0;
-            std::memcpy(&tail, p + i, n - i);
-            mix(tail);
-        }
+        for (; i + 8 <= n; i += 8) mH = mixed(mH, word(p + i));
+        std::memcpy(mHeldBytes, p + i, n - i);
+        mHeld = n - i;
     }
     uint64_t result() const {
-        uint64_t h = mH ^ (mH >> 33);
+        uint64_t h = mH;
+        if (mHeld > 0) {  // the last, short step, padded with zeros
+            unsigned char tail[8] = {};
+            std::memcpy(tail, mHeldBytes, mHeld);
+            h = mixed(h, word(tail));
+        }
+        h ^= h >> 33;
         h *= 0xc4ceb9fe1a85ec53ull;
         return h ^ (h >> 29);
     }
 
 private:
     static constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
-    void mix(uint64_t w) {
-        mH ^= w * 0xff51afd7ed558ccdull;
-        mH = ((mH << 29) | (mH >> 35)) * kMul;
+    static uint64_t word(const unsigned char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static uint64_t mixed(uint64_t h, uint64_t w) {
+        h ^= w * 0xff51afd7ed558ccdull;
+        return ((h << 29) | (h >> 35)) * kMul;
     }
     uint64_t mH;
+    unsigned char mHeldBytes[8] = {};
+    size_t mHeld = 0;
 };
 
 uint64_t hash64(const void* data, size_t n, uint64_t seed) {
@@ -428,7 +443,7 @@ public:
         for (int y = 0; y < p.h; ++y) {
             const auto* row = static_cast<const unsigned char*>(s.partPixels()) + size_t(y) * s.pitch();
             parts.push_back({row, rowBytes});
-            hash.add(row, rowBytes);  // rows of whole pixels: multiples of eight bytes but the last
+            hash.add(row, rowBytes);
         }
         h.pixelHash = hash.result();
         return platform::writeCacheFile(dir + "/" + mName, parts);
@@ -755,7 +770,6 @@ void LargeRasterTurns::enter(std::size_t i) {
 
 void LargeRasterTurns::leave(std::size_t i) {
     if (!large(i)) return;
-    platform::returnFreedMemory();  // from whichever thread's arena it was freed
     std::lock_guard lock(mMutex);
     ++mTurn;
     mTurnTaken.notify_all();
