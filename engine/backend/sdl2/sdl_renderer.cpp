@@ -157,6 +157,7 @@ bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || 
 
 // The disc of ellipse quads, rasterised like a sprite, under a key no sprite path can be.
 const std::string kDiscKey = "\x01disc";
+const char kFillKey = 0;  // what a plain fill draws with, for drawOrder
 const std::string kDiscSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
     "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
@@ -573,6 +574,158 @@ struct SdlRenderer::Impl {
         fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
     }
 
+    // ---- what is hidden
+
+    // The rectangle of the output a quad replaces whole (drawn without blending: an opaque
+    // raster or an opaque fill, unturned and unfilled), as quad() would draw it; empty when it
+    // blends or its raster is not made yet.
+    SDL_Rect replaced(const DrawQuad& q) {
+        SDL_Rect none{0, 0, 0, 0}, shown;
+        if (!(q.size.x > 0) || !(q.size.y > 0) || q.color.a < 1 || drawnAsTriangles(q) || q.ellipse) return none;
+        SDL_Rect dst = snapped(q.center - q.size / 2, q.size);
+        if (!q.sprite.empty()) {
+            auto it = slots.find(q.sprite);
+            if (it == slots.end() || !it->second.exists || isEmojiPath(q.sprite)) return none;
+            int w, h;
+            rasterSize(q.sprite, q.size, w, h);
+            const Sized* z = reusable(it->second, w, h, false);
+            if (!z || !z->opaque) return none;
+            if (!z->whole() && !z->part.rows) dst = partOn(dst, *z);
+            if (!SDL_IntersectRect(&dst, &screen, &shown)) return none;
+            SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
+            if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
+            return src.w > 0 && src.h > 0 ? shown : none;  // as quad() copies it
+        }
+        return SDL_IntersectRect(&dst, &screen, &shown) ? shown : none;
+    }
+
+    // The most a quad can touch of the output.
+    SDL_Rect reach(const DrawQuad& q) const {
+        SDL_Rect box = snapped(q.center - q.size / 2, q.size), shown{0, 0, 0, 0};
+        if (drawnAsTriangles(q)) {
+            float rad = q.rotation * kDeg2Rad, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+            Vec2 half{(q.size.x * cs + q.size.y * sn) / 2, (q.size.x * sn + q.size.y * cs) / 2};
+            int x0 = int(std::floor(std::clamp(q.center.x - half.x, -1e9f, 1e9f))) - 1;
+            int y0 = int(std::floor(std::clamp(q.center.y - half.y, -1e9f, 1e9f))) - 1;
+            int x1 = int(std::ceil(std::clamp(q.center.x + half.x, -1e9f, 1e9f))) + 1;
+            int y1 = int(std::ceil(std::clamp(q.center.y + half.y, -1e9f, 1e9f))) + 1;
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return SDL_IntersectRect(&box, &screen, &shown) ? shown : SDL_Rect{0, 0, 0, 0};
+    }
+
+    // Whether the rectangles cover all of `area`: those that span its height, side by side,
+    // or those that span its width, one above the other (layers of a scene, the letterbox's
+    // bars beside the picture).
+    static bool covered(const SDL_Rect& area, const std::vector<SDL_Rect>& by) {
+        auto sweep = [&](bool across) {
+            std::vector<std::pair<int, int>> spans;
+            for (const SDL_Rect& b : by) {
+                bool spans_ = across ? b.y <= area.y && b.y + b.h >= area.y + area.h
+                                     : b.x <= area.x && b.x + b.w >= area.x + area.w;
+                if (spans_) spans.push_back(across ? std::pair{b.x, b.x + b.w} : std::pair{b.y, b.y + b.h});
+            }
+            std::sort(spans.begin(), spans.end());
+            int reached = across ? area.x : area.y, end = across ? area.x + area.w : area.y + area.h;
+            for (auto [from, to] : spans) {
+                if (from > reached) break;
+                reached = std::max(reached, to);
+            }
+            return reached >= end;
+        };
+        return sweep(true) || sweep(false);
+    }
+
+    // The commands nothing of which shows, since quads drawn after them replace all they
+    // touch; and whether the clear shows anywhere. Texts are always drawn.
+    std::vector<char> hiddenCommands(const std::vector<DrawCommand>& commands, bool& clearShows) {
+        constexpr long kMinCoverPixels = 4096;  // smaller opaque quads are not worth looking at
+        constexpr size_t kMaxCovers = 32;       // (the last ones drawn: the frame's cost stays flat)
+        std::vector<char> hidden(commands.size(), 0);
+        std::vector<SDL_Rect> covers;
+        for (size_t i = commands.size(); i-- > 0;) {
+            if (commands[i].kind != DrawCommand::Quad) continue;
+            const DrawQuad& q = commands[i].quad;
+            SDL_Rect touched = reach(q);
+            if (!covers.empty() && touched.w > 0 && touched.h > 0 && covered(touched, covers)) {
+                hidden[i] = 1;
+                continue;
+            }
+            SDL_Rect cover = replaced(q);
+            if (long(cover.w) * cover.h >= kMinCoverPixels && covers.size() < kMaxCovers) covers.push_back(cover);
+        }
+        clearShows = !covered(screen, covers);
+        return hidden;
+    }
+
+    // ---- drawing a texture's quads in a row
+
+    // What a quad draws with, as quad() would (the texture, or none for a fill, and whether
+    // it blends); null texture and -1 when it is drawn as triangles or its raster is not made.
+    std::pair<const void*, int> batchKey(const DrawQuad& q) {
+        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || drawnAsTriangles(q)) return {nullptr, -1};
+        bool opaqueColor = toSdl(q.color).a == 255;
+        const std::string* path = q.sprite.empty() ? (q.ellipse ? &kDiscKey : nullptr) : &q.sprite;
+        if (!path) return {&kFillKey, opaqueColor ? 0 : 1};
+        auto it = slots.find(*path);
+        if (it == slots.end() || !it->second.exists) return {nullptr, -1};
+        int w, h;
+        rasterSize(*path, q.size, w, h);
+        const Sized* z = reusable(it->second, w, h, false);
+        if (!z) return {nullptr, -1};
+        return {z->texture, z->opaque && opaqueColor ? 0 : 1};
+    }
+
+    // The most a text can touch of the output: where its raster lands, or all of the output
+    // when that is not known yet (or it is turned).
+    SDL_Rect textReach(const DrawText& t) {
+        if (!isUnrotated(t.rotation) || t.text.empty()) return screen;
+        int px = 0, wrap = 0;
+        SDL_Texture* tex = texts.find(TextFonts::key(t, px, wrap));
+        int tw = 0, th = 0;
+        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return screen;
+        Vec2 half = t.box / 2;
+        float ox = t.halign == HAlign::Left ? -half.x : t.halign == HAlign::Right ? half.x - tw : -tw / 2.f;
+        float oy = t.valign == VAlign::Top ? -half.y : t.valign == VAlign::Bottom ? half.y - th : -th / 2.f;
+        return {snapLow(t.center.x + ox), snapLow(t.center.y + oy), tw, th};
+    }
+
+    // The order to draw the commands in (hidden ones left out): a quad is moved back to
+    // just after the last one before it that draws with the same texture and blending, when
+    // nothing drawn between them touches what it touches; a GPU renderer then draws such a
+    // run as one call (SDL joins a texture's quads in a row). The same picture in any
+    // renderer: a quad only passes draws it does not overlap.
+    std::vector<size_t> drawOrder(const std::vector<DrawCommand>& commands, const std::vector<char>& hidden) {
+        constexpr size_t kMaxLookBack = 64;  // draws a quad may pass: the frame's cost stays flat
+        struct Item {
+            size_t index;
+            std::pair<const void*, int> key;
+            SDL_Rect reach;
+        };
+        std::vector<Item> order;
+        order.reserve(commands.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (hidden[i]) continue;
+            bool isQuad = commands[i].kind == DrawCommand::Quad;
+            Item item{i, isQuad ? batchKey(commands[i].quad) : std::pair<const void*, int>{nullptr, -1},
+                      isQuad ? reach(commands[i].quad) : textReach(commands[i].text)};
+            size_t at = order.size();
+            if (item.key.first)
+                for (size_t k = order.size(), passed = 0; k-- > 0 && passed < kMaxLookBack; ++passed) {
+                    if (order[k].key == item.key) {
+                        at = k + 1;
+                        break;
+                    }
+                    if (SDL_HasIntersection(&order[k].reach, &item.reach)) break;
+                }
+            order.insert(order.begin() + long(at), item);
+        }
+        std::vector<size_t> indexes;
+        indexes.reserve(order.size());
+        for (const Item& item : order) indexes.push_back(item.index);
+        return indexes;
+    }
+
     // Where a raster's part lands when the whole raster is drawn over dst: the same pixels
     // when drawn at the raster's size, the nearest ones when scaled.
     static SDL_Rect partOn(const SDL_Rect& dst, const Sized& z) {
@@ -774,14 +927,21 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_GetRendererOutputSize(r, &mImpl->screen.w, &mImpl->screen.h);
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_Color c = toSdl(clearColor);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
     if (mImpl->prepared) mImpl->takePrepared();
     mImpl->rasteriseMissing(commands);
-    for (const DrawCommand& cmd : commands) {
-        if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
-        else mImpl->text(cmd.text);
+    // What later opaque quads cover whole is not drawn (most of a frame's pixels, in software
+    // or in a phone's browser, are full-screen layers drawn over one another): the same
+    // picture, with fewer pixels filled.
+    bool clearShows = true;
+    std::vector<char> hidden = mImpl->hiddenCommands(commands, clearShows);
+    if (clearShows) {
+        SDL_Color c = toSdl(clearColor);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+    }
+    for (size_t i : mImpl->drawOrder(commands, hidden)) {
+        if (commands[i].kind == DrawCommand::Quad) mImpl->quad(commands[i].quad);
+        else mImpl->text(commands[i].text);
     }
     mImpl->made.reset();  // what the first frame did not draw
 }
