@@ -172,6 +172,18 @@ void rasterSizeFor(const std::string& path, Vec2 size, int cap, int& w, int& h) 
     h = emoji ? 0 : rasterSide(size.y, cap);
 }
 
+// The raster a quad is drawn from, as the renderer picks it: the sprite's path (the disc's
+// key for an ellipse fill) and the raster size asked for, no side longer than cap; null when
+// the quad draws from no raster (a plain fill) or draws nothing.
+const std::string* rasterDrawn(const DrawQuad& q, int cap, int& w, int& h) {
+    if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
+        return nullptr;
+    if (q.sprite.empty() && !q.ellipse) return nullptr;
+    const std::string& path = q.sprite.empty() ? kDiscKey : q.sprite;
+    rasterSizeFor(path, q.size, cap, w, h);
+    return &path;
+}
+
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 SurfacePtr noSurface() { return SurfacePtr(nullptr, SDL_FreeSurface); }
 
@@ -280,6 +292,7 @@ struct SdlRenderer::Impl {
     // frame did not take freed at its end.
     std::unique_ptr<sdl::PreparedFrame> prepared;
     std::unique_ptr<sdl::PreparedFrame::Made> made;
+    bool shortcuts = true;  // covered quads left out, a texture's quads drawn in a row
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
         SDL_RendererInfo info;
@@ -447,6 +460,21 @@ struct SdlRenderer::Impl {
         return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), s.part(), made);
     }
 
+    // Before anything of a frame is made or drawn: every raster its commands draw from is in
+    // use this frame, so the budget never lets one of them go (making another), whether or
+    // not its quad is drawn in the end: a quad hidden under opaque ones keeps its raster for
+    // when it shows again.
+    void markInUse(const std::vector<DrawCommand>& commands) {
+        for (const DrawCommand& cmd : commands) {
+            int w, h;
+            const std::string* path = cmd.kind == DrawCommand::Quad ? rasterDrawn(cmd.quad, rasterCap(), w, h) : nullptr;
+            if (!path) continue;
+            auto it = slots.find(*path);
+            if (it == slots.end()) continue;
+            if (Sized* z = reusable(it->second, w, h, drawnAsTriangles(cmd.quad))) z->lastUse = frameNo;
+        }
+    }
+
     // Before a frame is drawn: the sprites it draws that have no raster to use yet, neither
     // in memory nor in the cache directory (a first launch, or a new window size), are
     // rasterised side by side, so the frame waits for the slowest of them instead of their
@@ -463,12 +491,10 @@ struct SdlRenderer::Impl {
         for (const DrawCommand& cmd : commands) {
             if (cmd.kind != DrawCommand::Quad) continue;
             const DrawQuad& q = cmd.quad;
-            if (q.sprite.empty() || q.sprite.rfind(kEmojiPrefix, 0) == 0 || !(q.size.x > 0) || !(q.size.y > 0) ||
-                !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
-                continue;
-            Slot& slot = slotFor(q.sprite);
             int w, h;
-            rasterSize(q.sprite, q.size, w, h);
+            const std::string* path = rasterDrawn(q, rasterCap(), w, h);
+            if (!path || path == &kDiscKey || isEmojiPath(*path)) continue;  // those two are made as drawn
+            Slot& slot = slotFor(q.sprite);
             const bool whole = drawnAsTriangles(q);
             if (!slot.exists || reusable(slot, w, h, whole)) continue;
             // As drawing would: a raster listed already for a size within reach serves this one.
@@ -928,18 +954,25 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
     if (mImpl->prepared) mImpl->takePrepared();
+    mImpl->markInUse(commands);
     mImpl->rasteriseMissing(commands);
     // What later opaque quads cover whole is not drawn (most of a frame's pixels, in software
     // or in a phone's browser, are full-screen layers drawn over one another): the same
     // picture, with fewer pixels filled.
     bool clearShows = true;
-    std::vector<char> hidden = mImpl->hiddenCommands(commands, clearShows);
+    std::vector<char> hidden(commands.size(), 0);
+    std::vector<size_t> order(commands.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (mImpl->shortcuts) {
+        hidden = mImpl->hiddenCommands(commands, clearShows);
+        order = mImpl->drawOrder(commands, hidden);
+    }
     if (clearShows) {
         SDL_Color c = toSdl(clearColor);
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
         SDL_RenderClear(r);
     }
-    for (size_t i : mImpl->drawOrder(commands, hidden)) {
+    for (size_t i : order) {
         if (commands[i].kind == DrawCommand::Quad) mImpl->quad(commands[i].quad);
         else mImpl->text(commands[i].text);
     }
@@ -947,6 +980,8 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
 }
 
 void SdlRenderer::usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared) { mImpl->prepared = std::move(prepared); }
+
+void SdlRenderer::useDrawingShortcuts(bool on) { mImpl->shortcuts = on; }
 
 // ---------------------------------------------------------------- a frame made ahead
 
@@ -978,11 +1013,10 @@ void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFra
     for (const DrawCommand& cmd : commands) {
         if (cmd.kind != DrawCommand::Quad) continue;
         const DrawQuad& q = cmd.quad;
-        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || fillOutline(q).empty()) continue;
-        if (q.sprite.empty() && !q.ellipse) continue;
-        const std::string& path = q.sprite.empty() ? kDiscKey : q.sprite;
         int rw, rh;
-        rasterSizeFor(path, q.size, cap, rw, rh);
+        const std::string* drawn = rasterDrawn(q, cap, rw, rh);
+        if (!drawn) continue;
+        const std::string& path = *drawn;
         std::vector<Want>& list = isEmojiPath(path) ? emoji : wants;
         // As the renderer would: one raster serves the sizes within reach of it (a whole one
         // serves a turned or filled draw too).
