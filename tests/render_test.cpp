@@ -624,6 +624,64 @@ TEST(SpriteBatch, AFrameLooksTheSameHoweverItsRastersAreMade) {
     harness::removeTree(cache.substr(0, cache.size() - 8));
 }
 
+// On the software renderer a large raster kept in the cache directory is drawn from its file,
+// a band of rows at a time, frame after frame, instead of being held as a texture: the same
+// pictures as from a texture (opaque and see-through, blended, cut by the output's edge, and
+// scaled, which takes a texture after all), and a file that can no longer be read is made
+// again within the frame.
+TEST(SpriteFile, ALargeRasterDrawnFromItsFileDrawsAsItsTexture) {
+    TempAssets assets;
+    constexpr int kSide = 1024;
+    // Soft round edges (rows of partly covered pixels at every band's seam) over a gradient.
+    assets.write("ui/pane.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                                "<defs><linearGradient id=\"g\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#9cf\"/>"
+                                "<stop offset=\"1\" stop-color=\"#fe9\"/></linearGradient></defs>"
+                                "<rect x=\"3\" y=\"3\" width=\"94\" height=\"94\" rx=\"30\" fill=\"url(#g)\"/>"
+                                "<circle cx=\"60\" cy=\"40\" r=\"25.3\" fill=\"#fff\" opacity=\"0.6\"/></svg>");
+    assets.write("ui/sky.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                               "<rect width=\"100\" height=\"100\" fill=\"#39c\"/>"
+                               "<circle cx=\"30\" cy=\"70\" r=\"17.7\" fill=\"#fe9\"/></svg>");
+    const std::vector<std::vector<DrawCommand>> frames = {
+        {quad("ui/sky", {512, 512}, {1024, 1024}), quad("ui/pane", {500, 520}, {900, 880})},
+        {quad("ui/sky", {512, 512}, {1024, 1024}), quad("ui/pane", {500, 520}, {900, 880}, Color{1, 0.8f, 0.9f, 0.5f})},
+        {quad("ui/sky", {512, 512}, {1024, 1024}), quad("ui/pane", {300, 900}, {900, 880})},
+        {quad("ui/sky", {512, 512}, {1024, 1024}), quad("ui/pane", {500, 520}, {896, 876})},
+    };
+    auto drawAll = [&](const std::string& cache) {
+        eng::platform::setCacheDir(cache);
+        auto renderer = eng::makeSoftwareRenderer(kSide, kSide);
+        auto* r = dynamic_cast<eng::SdlRenderer*>(renderer.get());
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& frame : frames) {
+            r->draw(frame, Color::rgb(0x336699));
+            out.push_back(r->readPixels().rgba);
+        }
+        eng::platform::setCacheDir("");
+        return out;
+    };
+    const std::string cache = harness::makeTempDir() + "/sprites";
+    const auto reference = drawAll("");  // no cache directory: textures
+    ASSERT_EQ(reference.size(), frames.size());
+    const char* kWhat[] = {"at their sizes", "tinted, see-through", "cut by the edge", "scaled"};
+    for (const char* launch : {"a first launch", "read back"}) {
+        const auto got = drawAll(cache);
+        for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(got[i] == reference[i]) << launch << ", " << kWhat[i];
+    }
+
+    // A file cut short under a renderer drawing from it: the raster is made again at once.
+    eng::platform::setCacheDir(cache);
+    auto renderer = eng::makeSoftwareRenderer(kSide, kSide);
+    auto* r = dynamic_cast<eng::SdlRenderer*>(renderer.get());
+    r->draw(frames[0], Color::rgb(0x336699));
+    for (const std::string& name : eng::platform::listDir(cache)) std::ofstream(cache + "/" + name, std::ios::trunc);
+    const uint64_t rasterised = eng::sdl::rasterCounters().rasterised;
+    r->draw(frames[0], Color::rgb(0x336699));
+    EXPECT_TRUE(r->readPixels().rgba == reference[0]) << "made again";
+    EXPECT_EQ(eng::sdl::rasterCounters().rasterised - rasterised, 2u);
+    eng::platform::setCacheDir("");
+    harness::removeTree(cache.substr(0, cache.size() - 8));
+}
+
 // A large raster's texture holds only the part that shows (the box round its visible pixels,
 // or one pixel a row where every row is one colour), in memory and in the cache directory;
 // drawn, it makes the same picture as the whole raster. Each sprite has a twin with faint

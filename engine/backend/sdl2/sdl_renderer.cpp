@@ -270,6 +270,13 @@ struct sdl::PreparedFrame::Made {
 struct SdlRenderer::Impl {
     SDL_Renderer* r;
     SDL_Surface* ownedSurface = nullptr;  // set when this renderer owns r and its surface
+    // SDL's software renderer: its textures are memory of the program's, so a large raster
+    // kept in the cache directory is drawn from there instead (sdl::KeptRaster), a band of
+    // rows at a time through `band`, a streaming texture of bandRows rows.
+    bool software = false;
+    SDL_Texture* band = nullptr;
+    int bandRows = 0;
+    bool redrawing = false;  // a quad drawn again, its raster's file having failed
     int maxSide = kMaxRasterSide;
     SDL_Rect screen{0, 0, 0, 0};  // the output, as of the frame being drawn
     TextureCache texts{512, size_t(48) << 20};
@@ -285,6 +292,7 @@ struct SdlRenderer::Impl {
         if (SDL_GetRendererInfo(r, &info) == 0) {
             if (info.max_texture_width > 0) maxSide = std::min(maxSide, info.max_texture_width);
             if (info.max_texture_height > 0) maxSide = std::min(maxSide, info.max_texture_height);
+            software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         }
     }
     ~Impl() {
@@ -294,7 +302,9 @@ struct SdlRenderer::Impl {
         fonts.reset();
         if (ownedSurface) {
             SDL_DestroyRenderer(r);
+            void* pixels = ownedSurface->pixels;
             SDL_FreeSurface(ownedSurface);
+            SDL_free(pixels);  // the surface's own (see makeSoftwareRenderer)
         }
     }
 
@@ -309,6 +319,8 @@ struct SdlRenderer::Impl {
         uint64_t made;  // when it was asked for: a slot's sizes are kept in this order
         int rw, rh;     // the raster's size
         sdl::TexturePart part;  // what of the raster the texture holds
+        // Where there is no texture (software renderer only): the file its rows are read from.
+        std::shared_ptr<sdl::KeptRaster> kept = nullptr;
         bool whole() const { return part == sdl::TexturePart{0, 0, rw, rh}; }
     };
     struct Slot {
@@ -336,9 +348,12 @@ struct SdlRenderer::Impl {
 
     void clearSlots() {
         for (auto& [path, slot] : slots)
-            for (auto& z : slot.sizes) SDL_DestroyTexture(z.texture);
+            for (auto& z : slot.sizes)
+                if (z.texture) SDL_DestroyTexture(z.texture);
         slots.clear();
         spriteBytes = spriteCount = 0;
+        if (band) SDL_DestroyTexture(band);
+        band = nullptr;
     }
 
     // Drops the least recently used rasters until within budget (never one of this frame).
@@ -352,7 +367,7 @@ struct SdlRenderer::Impl {
                         oldSlot = &slot, oldIndex = i;
             if (!oldSlot || oldSlot->sizes[oldIndex].lastUse == frameNo) return;
             Sized& z = oldSlot->sizes[oldIndex];
-            SDL_DestroyTexture(z.texture);
+            if (z.texture) SDL_DestroyTexture(z.texture);
             spriteBytes -= z.bytes;
             --spriteCount;
             oldSlot->sizes.erase(oldSlot->sizes.begin() + long(oldIndex));
@@ -370,16 +385,105 @@ struct SdlRenderer::Impl {
     // Files a new texture, holding `part` of a raster of rw x rh pixels, under the size it was
     // made for; the budget is kept, which may drop other rasters.
     // made: the number taken when the raster was asked for (0: now).
+    // kept: in place of a texture (t null), the file its rows are read from.
     Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int rw, int rh, const sdl::TexturePart& part,
-                uint64_t made = 0) {
-        slot.sizes.push_back({w, h, t, opaque, frameNo, part.bytes(), made ? made : ++madeCount, rw, rh, part});
+                uint64_t made = 0, std::shared_ptr<sdl::KeptRaster> kept = nullptr) {
+        const sdl::KeptRaster* file = kept.get();
+        slot.sizes.push_back({w, h, t, opaque, frameNo, t ? part.bytes() : 0, made ? made : ++madeCount, rw, rh, part,
+                              std::move(kept)});
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
         trimSprites();
         for (Sized& z : slot.sizes)
-            if (z.texture == t) return &z;
+            if (z.texture == t && z.kept.get() == file) return &z;
         return nullptr;
     }
+
+    // Whether a raster of `part` is drawn from its file in the cache directory rather than
+    // held as a texture (a large one, on a software renderer; not one for turned or filled
+    // draws, which take all of it as triangles).
+    bool drawnFromFile(const sdl::TexturePart& part, bool whole) const {
+        return software && !whole && part.bytes() >= kFileDrawnMinBytes;
+    }
+
+    // The raster kept in the cache directory for path at w x h, filed to be drawn from there;
+    // null when none is kept (or it is not to be drawn so).
+    // readBack: whether the raster is read back from the disk (not one just made and kept).
+    Sized* keepFromFile(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t made = 0,
+                        bool readBack = true) {
+        std::shared_ptr<sdl::KeptRaster> kept =
+            &path == &kDiscKey ? sdl::openKeptSvg(kDiscSvg, w, h) : sdl::openKeptSprite(path, w, h);
+        if (!kept) return nullptr;
+        if (readBack) ++sdl::rasterCounters().fromDisk;
+        const sdl::TexturePart part = kept->part();
+        const bool opaque = kept->opaque();
+        if (whole && !(part == sdl::TexturePart{0, 0, w, h})) return nullptr;  // a part will not do
+        ++sdl::rasterCounters().uploads;  // one made, as loadKept counts it
+        if (drawnFromFile(part, whole)) return keep(slot, w, h, nullptr, opaque, w, h, part, made, std::move(kept));
+        SDL_Texture* t = kept->upload(r);
+        return t ? keep(slot, w, h, t, opaque, w, h, part, made) : nullptr;
+    }
+
+    // A texture of all of what a raster drawn from its file holds, for a draw that scales it.
+    void toTexture(Sized& z) {
+        SDL_Texture* t = z.kept->upload(r);
+        if (!t) return;
+        ++sdl::rasterCounters().uploads;
+        z.texture = t;
+        z.kept.reset();
+        z.bytes = z.part.bytes();
+        spriteBytes += z.bytes;
+    }
+
+    // Copies src of a raster drawn from its file onto `to` (of src's size), a band of rows at a
+    // time: each row is the copy a texture of all of it would make of that row. False when the
+    // file could not be read. (The cache's files are replaced whole, by a rename, never
+    // written in place: the open file holds the pixels checked.)
+    bool copyFromFile(const Sized& z, const SDL_Rect& src, const SDL_Rect& to, SDL_Color c, SDL_BlendMode mode) {
+        const int tw = z.part.textureW();
+        int bw = 0;
+        if (band) SDL_QueryTexture(band, nullptr, nullptr, &bw, nullptr);
+        if (bw != tw) {
+            if (band) SDL_DestroyTexture(band);
+            bandRows = int(std::max<size_t>(1, kBandBytes / (size_t(tw) * 4)));
+            band = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, bandRows);
+            if (!band) return false;
+            SDL_SetTextureScaleMode(band, SDL_ScaleModeLinear);  // as the sprites' textures: SDL copies by it
+        }
+        SDL_SetTextureColorMod(band, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(band, c.a);
+        SDL_SetTextureBlendMode(band, mode);
+        // Each band with the rows either side of it, as a texture of all of it has them: SDL's
+        // copy by the linear scale mode reads them (with no weight, at one to one).
+        const int step = std::max(1, bandRows - 2);
+        for (int y = 0; y < src.h; y += step) {
+            const int n = std::min(step, src.h - y);
+            const int top = std::max(0, src.y + y - 1), end = std::min(z.part.h, src.y + y + n + 1);
+            SDL_Rect rows{0, 0, tw, end - top};
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(band, &rows, &pixels, &pitch) != 0) return false;  // waits for the copies before
+            const bool read = z.kept->readRows(top, end - top, pixels, pitch);
+            SDL_UnlockTexture(band);
+            if (!read) return false;
+            SDL_Rect from{src.x, src.y + y - top, src.w, n}, onto{to.x, to.y + y, to.w, n};
+            SDL_RenderCopy(r, band, &from, &onto);
+        }
+        return true;
+    }
+
+    // Drops a raster from its slot (made again, or read back afresh, when next drawn).
+    void forget(Slot& slot, const Sized* z) {
+        for (size_t i = 0; i < slot.sizes.size(); ++i) {
+            if (&slot.sizes[i] != z) continue;
+            if (z->texture) SDL_DestroyTexture(z->texture);
+            spriteBytes -= z->bytes;
+            --spriteCount;
+            slot.sizes.erase(slot.sizes.begin() + long(i));
+            return;
+        }
+    }
+    static constexpr size_t kBandBytes = size_t(256) << 10, kFileDrawnMinBytes = size_t(256) << 10;
 
     // Raster side for a sprite drawn at size (0 x 0 for an emoji: its one size).
     void rasterSize(const std::string& path, Vec2 size, int& w, int& h) const {
@@ -418,12 +522,14 @@ struct SdlRenderer::Impl {
         if (!sprite.raster) return nullptr;
         ++sdl::rasterCounters().madeAhead;
         if (!isEmojiPath(path)) ++(sprite.fromDisk ? sdl::rasterCounters().fromDisk : sdl::rasterCounters().rasterised);
-        return keepMade(slot, w, h, sprite.raster, madeNo);
+        return keepMade(slot, w, h, sprite.raster, madeNo, &path);
     }
 
     // The raster of w x h kept in the cache directory, uploaded and filed; null when none.
     Sized* loadKept(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t made = 0) {
-        if (path.rfind(kEmojiPrefix, 0) == 0 || &path == &kDiscKey) return nullptr;
+        if (path.rfind(kEmojiPrefix, 0) == 0) return nullptr;
+        if (software) return keepFromFile(slot, path, w, h, whole, made);  // the disc's too (see spriteTexture)
+        if (&path == &kDiscKey) return nullptr;
         bool keptOpaque = false;
         sdl::TexturePart part;
         SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque, part);
@@ -439,7 +545,11 @@ struct SdlRenderer::Impl {
     }
 
     // A raster made in memory, uploaded and filed under w x h; null when it failed.
-    Sized* keepMade(Slot& slot, int w, int h, const sdl::Raster& s, uint64_t made = 0) {
+    // path: the sprite's, when the raster may be kept in the cache directory (then a large
+    // one is drawn from there on a software renderer).
+    Sized* keepMade(Slot& slot, int w, int h, const sdl::Raster& s, uint64_t made = 0, const std::string* path = nullptr) {
+        if (path && s && drawnFromFile(s.part(), false))
+            if (Sized* z = keepFromFile(slot, *path, w, h, false, made, false)) return z;
         SDL_Texture* t = s.upload(r);
         if (!t) return nullptr;
         ++sdl::rasterCounters().uploads;
@@ -486,7 +596,7 @@ struct SdlRenderer::Impl {
         for (const Want& o : wants) sizes.push_back(o.size);
         sdl::rasteriseSprites(sizes, [&](std::size_t i, sdl::Raster&& s, bool kept) {
             const Want& o = wants[i];
-            if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made);
+            if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made, o.size.path);
             else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.size.whole, o.made);
         });
         for (const Want& o : wants)
@@ -507,10 +617,15 @@ struct SdlRenderer::Impl {
         if (!best) best = takeMade(slot, path, w, h, whole);
         if (!best) best = loadKept(slot, path, w, h, whole);
         if (!best) {
-            sdl::Raster s = isEmoji              ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
-                            : &path == &kDiscKey ? sdl::rasteriseSvg(kDiscSvg, w, h)
-                                                 : sdl::rasteriseSprite(path, w, h, whole);
-            if (!(best = keepMade(slot, w, h, s))) return nullptr;
+            const bool disc = &path == &kDiscKey;
+            sdl::Raster s = isEmoji ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
+                            : disc  ? sdl::rasteriseSvg(kDiscSvg, w, h)
+                                    : sdl::rasteriseSprite(path, w, h, whole);
+            // A large disc is kept in the cache directory too, where a software renderer would
+            // draw it from (a sprite's raster is kept there as it is made).
+            const bool fileDrawn = !isEmoji && !whole && s && drawnFromFile(s.part(), false);
+            if (fileDrawn && disc) sdl::keepSvgRaster(kDiscSvg, s);
+            if (!(best = keepMade(slot, w, h, s, 0, fileDrawn ? &path : nullptr))) return nullptr;
         }
         best->lastUse = frameNo;
         return best;
@@ -531,7 +646,7 @@ struct SdlRenderer::Impl {
         if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0)) return;
         std::vector<Uv> outline = fillOutline(q);
         if (outline.empty()) return;
-        const Sized* z = nullptr;
+        Sized* z = nullptr;
         Color color = q.color;
         const bool triangles = drawnAsTriangles(q);
         if (q.sprite.empty()) {
@@ -540,11 +655,12 @@ struct SdlRenderer::Impl {
             reportMissing(q.sprite);
             color = {1, 0, 1, q.color.a};
         }
+        if (z && z->kept && triangles) toTexture(*z);
         SDL_Texture* tex = z ? z->texture : nullptr;
         SDL_Color c = toSdl(color);
         if (!triangles) {
             SDL_Rect dst = snapped(q.center - q.size / 2, q.size), shown;
-            if (tex) {
+            if (tex || (z && z->kept)) {
                 // Where the texture's pixels land: all of dst, or the part of it that the
                 // raster's part covers (the same pixels as the whole raster, which is clear
                 // round it).
@@ -556,11 +672,24 @@ struct SdlRenderer::Impl {
                 // triangle copy crashed on a large picture cut by the output's right edge.)
                 SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
                 if (!SDL_RectEquals(&shown, &to)) src = partOf(src, to, shown);
+                // An opaque raster drawn opaque is a plain copy (much cheaper in software).
+                const SDL_BlendMode mode = z->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                if (!(src.w > 0 && src.h > 0)) return;
+                if (!tex && src.w == shown.w && src.h == shown.h) {
+                    if (copyFromFile(*z, src, shown, c, mode) || redrawing) return;
+                    // Its file could not be read: the raster is made again (or read back afresh).
+                    forget(slotFor(q.sprite), z);
+                    redrawing = true;
+                    quad(q);
+                    redrawing = false;
+                    return;
+                }
+                if (!tex) toTexture(*z);  // scaled: SDL scales a texture
+                if (!(tex = z->texture)) return;
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
-                // An opaque raster drawn opaque is a plain copy (much cheaper in software).
-                SDL_SetTextureBlendMode(tex, z->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                if (src.w > 0 && src.h > 0) SDL_RenderCopy(r, tex, &src, &shown);
+                SDL_SetTextureBlendMode(tex, mode);
+                SDL_RenderCopy(r, tex, &src, &shown);
             } else {
                 if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
                 // An opaque fill needs no blending (much cheaper in the software renderer).
@@ -747,11 +876,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : SdlRend
 SdlRenderer::~SdlRenderer() = default;
 
 std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The picture's pixels are zeroed by calloc, not written: a large block is a new mapping
+    // of its own (platform::returnLargeBlocksAtOnce), whose pages become resident only as the
+    // first frame's clear writes them, after that frame's new rasters are made (see draw).
+    const int pitch = width * 4;
+    void* pixels = SDL_calloc(size_t(pitch), size_t(height));
+    SDL_Surface* surface =
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         logLine(std::string("headless: no software renderer: ") + SDL_GetError());
         if (surface) SDL_FreeSurface(surface);
+        SDL_free(pixels);
         return nullptr;
     }
     return std::make_unique<SdlRenderer>(renderer, surface);
@@ -774,11 +910,13 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_GetRendererOutputSize(r, &mImpl->screen.w, &mImpl->screen.h);
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
+    if (mImpl->prepared) mImpl->takePrepared();
+    // The new rasters first, then the clear: a software renderer's picture is not written
+    // (nor resident, at its first frame) while they are made, whole, before their parts are cut.
+    mImpl->rasteriseMissing(commands);
     SDL_Color c = toSdl(clearColor);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r);
-    if (mImpl->prepared) mImpl->takePrepared();
-    mImpl->rasteriseMissing(commands);
     for (const DrawCommand& cmd : commands) {
         if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
         else mImpl->text(cmd.text);

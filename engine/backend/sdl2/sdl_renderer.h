@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/backend/sdl_devices.h"  // makeSoftwareRenderer
+#include "engine/platform.h"
 #include "engine/render.h"
 
 struct SDL_Renderer;
@@ -194,6 +195,37 @@ void rasteriseSprites(const std::vector<SpriteSize>& wanted,
 // r (opaque says whether every pixel is, part what of the raster the texture holds), or null
 // when none is kept there or the file does not match what it should hold in every byte.
 SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque, TexturePart& part);
+// A raster kept in the cache directory, checked in every byte once (as loadKeptSprite checks
+// it) and then read from the file a band of rows at a time whenever it is drawn: what a
+// software renderer keeps of a large raster in place of a texture, which would be memory of
+// the program's beside the picture. The file stays open, so the pixels read are the ones
+// checked even if the cache's file is written over.
+class KeptRaster {
+public:
+    KeptRaster(const std::string& file, size_t offset, const TexturePart& part, bool opaque);
+    bool ok() const { return mFile.ok(); }
+    const TexturePart& part() const { return mPart; }
+    bool opaque() const { return mOpaque; }
+    // Rows [y, y + n) of what the texture would hold, into `into`, rows `pitch` bytes apart.
+    bool readRows(int y, int n, void* into, int pitch) const;
+    // All of it as a static texture of r (as loadKeptSprite makes it); null on failure.
+    SDL_Texture* upload(SDL_Renderer* r) const;
+
+private:
+    platform::FileReader mFile;
+    size_t mOffset;
+    TexturePart mPart;
+    bool mOpaque;
+};
+// The raster kept for the sprite at w x h, checked; null when none is kept or it does not
+// match. Counts nothing.
+std::unique_ptr<KeptRaster> openKeptSprite(const std::string& path, int w, int h);
+// The same for SVG source text (see keepSvgRaster).
+std::unique_ptr<KeptRaster> openKeptSvg(const std::string& svg, int w, int h);
+// Keeps a raster of SVG source text in the cache directory, as a sprite's is kept (for one
+// drawn from there); false when there is none or it cannot be written.
+bool keepSvgRaster(const std::string& svg, const Raster& s);
+
 // What the program has done to get sprite pixels so far: rasterised (SVG to pixels: sprites
 // and the disc of ellipse quads), read back from the cache directory, and uploaded (any
 // texture made: sprite, emoji or text); madeAhead counts the rasters and texts a renderer
