@@ -347,6 +347,21 @@ struct SdlRenderer::Impl {
     uint64_t frameNo = 0, madeCount = 0;
     static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512;
 
+    // On a GPU renderer a texture is sampled nearest while it is drawn one to one (the same
+    // pixels as linear sampling there, for less work: a browser's software GPU, at a phone's
+    // 3x, fills millions of them a frame), and linear for good from its first draw that
+    // scales or turns it. The renderer applies a texture's sampling at once, to its copies
+    // queued before too: those are one to one, and look the same either way. The software
+    // renderer samples linearly throughout (it copies one to one without sampling).
+    void sampleNearest(SDL_Texture* t) {
+        if (t && !software) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    void sampleFor(SDL_Texture* t, bool oneToOne) {
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        if (t && !oneToOne && SDL_GetTextureScaleMode(t, &mode) == 0 && mode != SDL_ScaleModeLinear)
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+
     SDL_Texture* upload(SDL_Surface* s) {
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -407,6 +422,7 @@ struct SdlRenderer::Impl {
                               std::move(kept)});
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
+        sampleNearest(t);
         trimSprites();
         for (Sized& z : slot.sizes)
             if (z.texture == t && z.kept.get() == file) return &z;
@@ -716,6 +732,7 @@ struct SdlRenderer::Impl {
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
                 SDL_SetTextureBlendMode(tex, mode);
+                sampleFor(tex, src.w == shown.w && src.h == shown.h);
                 SDL_RenderCopy(r, tex, &src, &shown);
             } else {
                 if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
@@ -911,6 +928,7 @@ struct SdlRenderer::Impl {
     // the pivot), rotated about the pivot, which lands at `pivot` on screen.
     void fan(SDL_Texture* tex, const std::vector<Uv>& outline, Vec2 pivot, Vec2 size, Vec2 offset,
              float rotation, SDL_Color c) {
+        sampleFor(tex, false);
         float rad = rotation * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
         std::vector<SDL_Vertex> v;
         v.reserve(outline.size());
@@ -1024,6 +1042,7 @@ struct SdlRenderer::Impl {
             SurfacePtr s = textRaster(t, key, px, wrap);
             if (!s) return;
             tex = upload(s.get());
+            sampleNearest(tex);
             if (tex) texts.put(key, tex, size_t(s->w) * s->h * 4);
             if (!tex) return;
         }
