@@ -91,6 +91,9 @@ public:
     std::size_t size() const { return mSize; }
     // Fills into with the next n bytes; false (and not ok from then on) when it cannot.
     bool read(void* into, std::size_t n);
+    // Fills into with the n bytes from offset on, wherever the next read would start (which
+    // this leaves where it was); false when it cannot.
+    bool readAt(void* into, std::size_t n, std::size_t offset) const;
 
 private:
     int mFd = -1;

@@ -291,6 +291,17 @@ bool FileReader::read(void* into, std::size_t n) {
     return mFd >= 0;
 }
 
+bool FileReader::readAt(void* into, std::size_t n, std::size_t offset) const {
+    auto* at = static_cast<char*>(into);
+    while (mFd >= 0 && n > 0) {
+        ssize_t got = ::pread(mFd, at, n, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got, n -= std::size_t(got), offset += std::size_t(got);
+    }
+    return mFd >= 0;
+}
+
 bool writeCacheFile(const std::string& path, const std::vector<FilePart>& parts) {
     if (!makeDirs(parentOf(path))) return false;
     const std::string tmp = tempNameFor(path);

@@ -157,6 +157,7 @@ bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || 
 
 // The disc of ellipse quads, rasterised like a sprite, under a key no sprite path can be.
 const std::string kDiscKey = "\x01disc";
+const char kFillKey = 0;  // what a plain fill draws with, for drawOrder
 const std::string kDiscSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
     "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
@@ -169,6 +170,18 @@ void rasterSizeFor(const std::string& path, Vec2 size, int cap, int& w, int& h) 
     bool emoji = isEmojiPath(path);
     w = emoji ? 0 : rasterSide(size.x, cap);
     h = emoji ? 0 : rasterSide(size.y, cap);
+}
+
+// The raster a quad is drawn from, as the renderer picks it: the sprite's path (the disc's
+// key for an ellipse fill) and the raster size asked for, no side longer than cap; null when
+// the quad draws from no raster (a plain fill) or draws nothing.
+const std::string* rasterDrawn(const DrawQuad& q, int cap, int& w, int& h) {
+    if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
+        return nullptr;
+    if (q.sprite.empty() && !q.ellipse) return nullptr;
+    const std::string& path = q.sprite.empty() ? kDiscKey : q.sprite;
+    rasterSizeFor(path, q.size, cap, w, h);
+    return &path;
 }
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
@@ -270,6 +283,13 @@ struct sdl::PreparedFrame::Made {
 struct SdlRenderer::Impl {
     SDL_Renderer* r;
     SDL_Surface* ownedSurface = nullptr;  // set when this renderer owns r and its surface
+    // SDL's software renderer: its textures are memory of the program's, so a large raster
+    // kept in the cache directory is drawn from there instead (sdl::KeptRaster), a band of
+    // rows at a time through `band`, a streaming texture of bandRows rows.
+    bool software = false;
+    SDL_Texture* band = nullptr;
+    int bandRows = 0;
+    bool redrawing = false;  // a quad drawn again, its raster's file having failed
     int maxSide = kMaxRasterSide;
     SDL_Rect screen{0, 0, 0, 0};  // the output, as of the frame being drawn
     TextureCache texts{512, size_t(48) << 20};
@@ -286,13 +306,15 @@ struct SdlRenderer::Impl {
     // times the colour is the colour. The software renderer fills (cheaper there).
     bool plainAsTexel = false;
     SDL_Texture* white = nullptr;
+    bool shortcuts = true;  // covered quads left out, a texture's quads drawn in a row
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(r, &info) == 0) {
             if (info.max_texture_width > 0) maxSide = std::min(maxSide, info.max_texture_width);
             if (info.max_texture_height > 0) maxSide = std::min(maxSide, info.max_texture_height);
-            plainAsTexel = !(info.flags & SDL_RENDERER_SOFTWARE);
+            software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            plainAsTexel = !software;
         }
     }
     ~Impl() {
@@ -303,7 +325,9 @@ struct SdlRenderer::Impl {
         fonts.reset();
         if (ownedSurface) {
             SDL_DestroyRenderer(r);
+            void* pixels = ownedSurface->pixels;
             SDL_FreeSurface(ownedSurface);
+            SDL_free(pixels);  // the surface's own (see makeSoftwareRenderer)
         }
     }
 
@@ -318,6 +342,8 @@ struct SdlRenderer::Impl {
         uint64_t made;  // when it was asked for: a slot's sizes are kept in this order
         int rw, rh;     // the raster's size
         sdl::TexturePart part;  // what of the raster the texture holds
+        // Where there is no texture (software renderer only): the file its rows are read from.
+        std::shared_ptr<sdl::KeptRaster> kept = nullptr;
         bool whole() const { return part == sdl::TexturePart{0, 0, rw, rh}; }
     };
     struct Slot {
@@ -345,9 +371,12 @@ struct SdlRenderer::Impl {
 
     void clearSlots() {
         for (auto& [path, slot] : slots)
-            for (auto& z : slot.sizes) SDL_DestroyTexture(z.texture);
+            for (auto& z : slot.sizes)
+                if (z.texture) SDL_DestroyTexture(z.texture);
         slots.clear();
         spriteBytes = spriteCount = 0;
+        if (band) SDL_DestroyTexture(band);
+        band = nullptr;
     }
 
     // Drops the least recently used rasters until within budget (never one of this frame).
@@ -361,7 +390,7 @@ struct SdlRenderer::Impl {
                         oldSlot = &slot, oldIndex = i;
             if (!oldSlot || oldSlot->sizes[oldIndex].lastUse == frameNo) return;
             Sized& z = oldSlot->sizes[oldIndex];
-            SDL_DestroyTexture(z.texture);
+            if (z.texture) SDL_DestroyTexture(z.texture);
             spriteBytes -= z.bytes;
             --spriteCount;
             oldSlot->sizes.erase(oldSlot->sizes.begin() + long(oldIndex));
@@ -379,16 +408,105 @@ struct SdlRenderer::Impl {
     // Files a new texture, holding `part` of a raster of rw x rh pixels, under the size it was
     // made for; the budget is kept, which may drop other rasters.
     // made: the number taken when the raster was asked for (0: now).
+    // kept: in place of a texture (t null), the file its rows are read from.
     Sized* keep(Slot& slot, int w, int h, SDL_Texture* t, bool opaque, int rw, int rh, const sdl::TexturePart& part,
-                uint64_t made = 0) {
-        slot.sizes.push_back({w, h, t, opaque, frameNo, part.bytes(), made ? made : ++madeCount, rw, rh, part});
+                uint64_t made = 0, std::shared_ptr<sdl::KeptRaster> kept = nullptr) {
+        const sdl::KeptRaster* file = kept.get();
+        slot.sizes.push_back({w, h, t, opaque, frameNo, t ? part.bytes() : 0, made ? made : ++madeCount, rw, rh, part,
+                              std::move(kept)});
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
         trimSprites();
         for (Sized& z : slot.sizes)
-            if (z.texture == t) return &z;
+            if (z.texture == t && z.kept.get() == file) return &z;
         return nullptr;
     }
+
+    // Whether a raster of `part` is drawn from its file in the cache directory rather than
+    // held as a texture (a large one, on a software renderer; not one for turned or filled
+    // draws, which take all of it as triangles).
+    bool drawnFromFile(const sdl::TexturePart& part, bool whole) const {
+        return software && !whole && part.bytes() >= kFileDrawnMinBytes;
+    }
+
+    // The raster kept in the cache directory for path at w x h, filed to be drawn from there;
+    // null when none is kept (or it is not to be drawn so).
+    // readBack: whether the raster is read back from the disk (not one just made and kept).
+    Sized* keepFromFile(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t made = 0,
+                        bool readBack = true) {
+        std::shared_ptr<sdl::KeptRaster> kept =
+            &path == &kDiscKey ? sdl::openKeptSvg(kDiscSvg, w, h) : sdl::openKeptSprite(path, w, h);
+        if (!kept) return nullptr;
+        if (readBack) ++sdl::rasterCounters().fromDisk;
+        const sdl::TexturePart part = kept->part();
+        const bool opaque = kept->opaque();
+        if (whole && !(part == sdl::TexturePart{0, 0, w, h})) return nullptr;  // a part will not do
+        ++sdl::rasterCounters().uploads;  // one made, as loadKept counts it
+        if (drawnFromFile(part, whole)) return keep(slot, w, h, nullptr, opaque, w, h, part, made, std::move(kept));
+        SDL_Texture* t = kept->upload(r);
+        return t ? keep(slot, w, h, t, opaque, w, h, part, made) : nullptr;
+    }
+
+    // A texture of all of what a raster drawn from its file holds, for a draw that scales it.
+    void toTexture(Sized& z) {
+        SDL_Texture* t = z.kept->upload(r);
+        if (!t) return;
+        ++sdl::rasterCounters().uploads;
+        z.texture = t;
+        z.kept.reset();
+        z.bytes = z.part.bytes();
+        spriteBytes += z.bytes;
+    }
+
+    // Copies src of a raster drawn from its file onto `to` (of src's size), a band of rows at a
+    // time: each row is the copy a texture of all of it would make of that row. False when the
+    // file could not be read. (The cache's files are replaced whole, by a rename, never
+    // written in place: the open file holds the pixels checked.)
+    bool copyFromFile(const Sized& z, const SDL_Rect& src, const SDL_Rect& to, SDL_Color c, SDL_BlendMode mode) {
+        const int tw = z.part.textureW();
+        int bw = 0;
+        if (band) SDL_QueryTexture(band, nullptr, nullptr, &bw, nullptr);
+        if (bw != tw) {
+            if (band) SDL_DestroyTexture(band);
+            bandRows = int(std::max<size_t>(1, kBandBytes / (size_t(tw) * 4)));
+            band = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, bandRows);
+            if (!band) return false;
+            SDL_SetTextureScaleMode(band, SDL_ScaleModeLinear);  // as the sprites' textures: SDL copies by it
+        }
+        SDL_SetTextureColorMod(band, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(band, c.a);
+        SDL_SetTextureBlendMode(band, mode);
+        // Each band with the rows either side of it, as a texture of all of it has them: SDL's
+        // copy by the linear scale mode reads them (with no weight, at one to one).
+        const int step = std::max(1, bandRows - 2);
+        for (int y = 0; y < src.h; y += step) {
+            const int n = std::min(step, src.h - y);
+            const int top = std::max(0, src.y + y - 1), end = std::min(z.part.h, src.y + y + n + 1);
+            SDL_Rect rows{0, 0, tw, end - top};
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(band, &rows, &pixels, &pitch) != 0) return false;  // waits for the copies before
+            const bool read = z.kept->readRows(top, end - top, pixels, pitch);
+            SDL_UnlockTexture(band);
+            if (!read) return false;
+            SDL_Rect from{src.x, src.y + y - top, src.w, n}, onto{to.x, to.y + y, to.w, n};
+            SDL_RenderCopy(r, band, &from, &onto);
+        }
+        return true;
+    }
+
+    // Drops a raster from its slot (made again, or read back afresh, when next drawn).
+    void forget(Slot& slot, const Sized* z) {
+        for (size_t i = 0; i < slot.sizes.size(); ++i) {
+            if (&slot.sizes[i] != z) continue;
+            if (z->texture) SDL_DestroyTexture(z->texture);
+            spriteBytes -= z->bytes;
+            --spriteCount;
+            slot.sizes.erase(slot.sizes.begin() + long(i));
+            return;
+        }
+    }
+    static constexpr size_t kBandBytes = size_t(256) << 10, kFileDrawnMinBytes = size_t(256) << 10;
 
     // Raster side for a sprite drawn at size (0 x 0 for an emoji: its one size).
     void rasterSize(const std::string& path, Vec2 size, int& w, int& h) const {
@@ -427,12 +545,14 @@ struct SdlRenderer::Impl {
         if (!sprite.raster) return nullptr;
         ++sdl::rasterCounters().madeAhead;
         if (!isEmojiPath(path)) ++(sprite.fromDisk ? sdl::rasterCounters().fromDisk : sdl::rasterCounters().rasterised);
-        return keepMade(slot, w, h, sprite.raster, madeNo);
+        return keepMade(slot, w, h, sprite.raster, madeNo, &path);
     }
 
     // The raster of w x h kept in the cache directory, uploaded and filed; null when none.
     Sized* loadKept(Slot& slot, const std::string& path, int w, int h, bool whole, uint64_t made = 0) {
-        if (path.rfind(kEmojiPrefix, 0) == 0 || &path == &kDiscKey) return nullptr;
+        if (path.rfind(kEmojiPrefix, 0) == 0) return nullptr;
+        if (software) return keepFromFile(slot, path, w, h, whole, made);  // the disc's too (see spriteTexture)
+        if (&path == &kDiscKey) return nullptr;
         bool keptOpaque = false;
         sdl::TexturePart part;
         SDL_Texture* t = sdl::loadKeptSprite(r, path, w, h, keptOpaque, part);
@@ -448,11 +568,30 @@ struct SdlRenderer::Impl {
     }
 
     // A raster made in memory, uploaded and filed under w x h; null when it failed.
-    Sized* keepMade(Slot& slot, int w, int h, const sdl::Raster& s, uint64_t made = 0) {
+    // path: the sprite's, when the raster may be kept in the cache directory (then a large
+    // one is drawn from there on a software renderer).
+    Sized* keepMade(Slot& slot, int w, int h, const sdl::Raster& s, uint64_t made = 0, const std::string* path = nullptr) {
+        if (path && s && drawnFromFile(s.part(), false))
+            if (Sized* z = keepFromFile(slot, *path, w, h, false, made, false)) return z;
         SDL_Texture* t = s.upload(r);
         if (!t) return nullptr;
         ++sdl::rasterCounters().uploads;
         return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), s.part(), made);
+    }
+
+    // Before anything of a frame is made or drawn: every raster its commands draw from is in
+    // use this frame, so the budget never lets one of them go (making another), whether or
+    // not its quad is drawn in the end: a quad hidden under opaque ones keeps its raster for
+    // when it shows again.
+    void markInUse(const std::vector<DrawCommand>& commands) {
+        for (const DrawCommand& cmd : commands) {
+            int w, h;
+            const std::string* path = cmd.kind == DrawCommand::Quad ? rasterDrawn(cmd.quad, rasterCap(), w, h) : nullptr;
+            if (!path) continue;
+            auto it = slots.find(*path);
+            if (it == slots.end()) continue;
+            if (Sized* z = reusable(it->second, w, h, drawnAsTriangles(cmd.quad))) z->lastUse = frameNo;
+        }
     }
 
     // Before a frame is drawn: the sprites it draws that have no raster to use yet, neither
@@ -471,12 +610,10 @@ struct SdlRenderer::Impl {
         for (const DrawCommand& cmd : commands) {
             if (cmd.kind != DrawCommand::Quad) continue;
             const DrawQuad& q = cmd.quad;
-            if (q.sprite.empty() || q.sprite.rfind(kEmojiPrefix, 0) == 0 || !(q.size.x > 0) || !(q.size.y > 0) ||
-                !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
-                continue;
-            Slot& slot = slotFor(q.sprite);
             int w, h;
-            rasterSize(q.sprite, q.size, w, h);
+            const std::string* path = rasterDrawn(q, rasterCap(), w, h);
+            if (!path || path == &kDiscKey || isEmojiPath(*path)) continue;  // those two are made as drawn
+            Slot& slot = slotFor(q.sprite);
             const bool whole = drawnAsTriangles(q);
             if (!slot.exists || reusable(slot, w, h, whole)) continue;
             // As drawing would: a raster listed already for a size within reach serves this one.
@@ -495,7 +632,7 @@ struct SdlRenderer::Impl {
         for (const Want& o : wants) sizes.push_back(o.size);
         sdl::rasteriseSprites(sizes, [&](std::size_t i, sdl::Raster&& s, bool kept) {
             const Want& o = wants[i];
-            if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made);
+            if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made, o.size.path);
             else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.size.whole, o.made);
         });
         for (const Want& o : wants)
@@ -516,10 +653,15 @@ struct SdlRenderer::Impl {
         if (!best) best = takeMade(slot, path, w, h, whole);
         if (!best) best = loadKept(slot, path, w, h, whole);
         if (!best) {
-            sdl::Raster s = isEmoji              ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
-                            : &path == &kDiscKey ? sdl::rasteriseSvg(kDiscSvg, w, h)
-                                                 : sdl::rasteriseSprite(path, w, h, whole);
-            if (!(best = keepMade(slot, w, h, s))) return nullptr;
+            const bool disc = &path == &kDiscKey;
+            sdl::Raster s = isEmoji ? sdl::renderEmoji(path.substr(std::string(kEmojiPrefix).size()))
+                            : disc  ? sdl::rasteriseSvg(kDiscSvg, w, h)
+                                    : sdl::rasteriseSprite(path, w, h, whole);
+            // A large disc is kept in the cache directory too, where a software renderer would
+            // draw it from (a sprite's raster is kept there as it is made).
+            const bool fileDrawn = !isEmoji && !whole && s && drawnFromFile(s.part(), false);
+            if (fileDrawn && disc) sdl::keepSvgRaster(kDiscSvg, s);
+            if (!(best = keepMade(slot, w, h, s, 0, fileDrawn ? &path : nullptr))) return nullptr;
         }
         best->lastUse = frameNo;
         return best;
@@ -554,7 +696,7 @@ struct SdlRenderer::Impl {
         if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0)) return;
         std::vector<Uv> outline = fillOutline(q);
         if (outline.empty()) return;
-        const Sized* z = nullptr;
+        Sized* z = nullptr;
         Color color = q.color;
         const bool triangles = drawnAsTriangles(q);
         if (q.sprite.empty()) {
@@ -563,11 +705,12 @@ struct SdlRenderer::Impl {
             reportMissing(q.sprite);
             color = {1, 0, 1, q.color.a};
         }
+        if (z && z->kept && triangles) toTexture(*z);
         SDL_Texture* tex = z ? z->texture : nullptr;
         SDL_Color c = toSdl(color);
         if (!triangles) {
             SDL_Rect dst = snapped(q.center - q.size / 2, q.size), shown;
-            if (tex) {
+            if (tex || (z && z->kept)) {
                 // Where the texture's pixels land: all of dst, or the part of it that the
                 // raster's part covers (the same pixels as the whole raster, which is clear
                 // round it).
@@ -579,11 +722,24 @@ struct SdlRenderer::Impl {
                 // triangle copy crashed on a large picture cut by the output's right edge.)
                 SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
                 if (!SDL_RectEquals(&shown, &to)) src = partOf(src, to, shown);
+                // An opaque raster drawn opaque is a plain copy (much cheaper in software).
+                const SDL_BlendMode mode = z->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                if (!(src.w > 0 && src.h > 0)) return;
+                if (!tex && src.w == shown.w && src.h == shown.h) {
+                    if (copyFromFile(*z, src, shown, c, mode) || redrawing) return;
+                    // Its file could not be read: the raster is made again (or read back afresh).
+                    forget(slotFor(q.sprite), z);
+                    redrawing = true;
+                    quad(q);
+                    redrawing = false;
+                    return;
+                }
+                if (!tex) toTexture(*z);  // scaled: SDL scales a texture
+                if (!(tex = z->texture)) return;
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
-                // An opaque raster drawn opaque is a plain copy (much cheaper in software).
-                SDL_SetTextureBlendMode(tex, z->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                if (src.w > 0 && src.h > 0) SDL_RenderCopy(r, tex, &src, &shown);
+                SDL_SetTextureBlendMode(tex, mode);
+                SDL_RenderCopy(r, tex, &src, &shown);
             } else {
                 if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
                 // An opaque fill needs no blending (much cheaper in the software renderer).
@@ -602,6 +758,158 @@ struct SdlRenderer::Impl {
             return;
         }
         fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
+    }
+
+    // ---- what is hidden
+
+    // The rectangle of the output a quad replaces whole (drawn without blending: an opaque
+    // raster or an opaque fill, unturned and unfilled), as quad() would draw it; empty when it
+    // blends or its raster is not made yet.
+    SDL_Rect replaced(const DrawQuad& q) {
+        SDL_Rect none{0, 0, 0, 0}, shown;
+        if (!(q.size.x > 0) || !(q.size.y > 0) || q.color.a < 1 || drawnAsTriangles(q) || q.ellipse) return none;
+        SDL_Rect dst = snapped(q.center - q.size / 2, q.size);
+        if (!q.sprite.empty()) {
+            auto it = slots.find(q.sprite);
+            if (it == slots.end() || !it->second.exists || isEmojiPath(q.sprite)) return none;
+            int w, h;
+            rasterSize(q.sprite, q.size, w, h);
+            const Sized* z = reusable(it->second, w, h, false);
+            if (!z || !z->opaque) return none;
+            if (!z->whole() && !z->part.rows) dst = partOn(dst, *z);
+            if (!SDL_IntersectRect(&dst, &screen, &shown)) return none;
+            SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
+            if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
+            return src.w > 0 && src.h > 0 ? shown : none;  // as quad() copies it
+        }
+        return SDL_IntersectRect(&dst, &screen, &shown) ? shown : none;
+    }
+
+    // The most a quad can touch of the output.
+    SDL_Rect reach(const DrawQuad& q) const {
+        SDL_Rect box = snapped(q.center - q.size / 2, q.size), shown{0, 0, 0, 0};
+        if (drawnAsTriangles(q)) {
+            float rad = q.rotation * kDeg2Rad, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+            Vec2 half{(q.size.x * cs + q.size.y * sn) / 2, (q.size.x * sn + q.size.y * cs) / 2};
+            int x0 = int(std::floor(std::clamp(q.center.x - half.x, -1e9f, 1e9f))) - 1;
+            int y0 = int(std::floor(std::clamp(q.center.y - half.y, -1e9f, 1e9f))) - 1;
+            int x1 = int(std::ceil(std::clamp(q.center.x + half.x, -1e9f, 1e9f))) + 1;
+            int y1 = int(std::ceil(std::clamp(q.center.y + half.y, -1e9f, 1e9f))) + 1;
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return SDL_IntersectRect(&box, &screen, &shown) ? shown : SDL_Rect{0, 0, 0, 0};
+    }
+
+    // Whether the rectangles cover all of `area`: those that span its height, side by side,
+    // or those that span its width, one above the other (layers of a scene, the letterbox's
+    // bars beside the picture).
+    static bool covered(const SDL_Rect& area, const std::vector<SDL_Rect>& by) {
+        auto sweep = [&](bool across) {
+            std::vector<std::pair<int, int>> spans;
+            for (const SDL_Rect& b : by) {
+                bool spans_ = across ? b.y <= area.y && b.y + b.h >= area.y + area.h
+                                     : b.x <= area.x && b.x + b.w >= area.x + area.w;
+                if (spans_) spans.push_back(across ? std::pair{b.x, b.x + b.w} : std::pair{b.y, b.y + b.h});
+            }
+            std::sort(spans.begin(), spans.end());
+            int reached = across ? area.x : area.y, end = across ? area.x + area.w : area.y + area.h;
+            for (auto [from, to] : spans) {
+                if (from > reached) break;
+                reached = std::max(reached, to);
+            }
+            return reached >= end;
+        };
+        return sweep(true) || sweep(false);
+    }
+
+    // The commands nothing of which shows, since quads drawn after them replace all they
+    // touch; and whether the clear shows anywhere. Texts are always drawn.
+    std::vector<char> hiddenCommands(const std::vector<DrawCommand>& commands, bool& clearShows) {
+        constexpr long kMinCoverPixels = 4096;  // smaller opaque quads are not worth looking at
+        constexpr size_t kMaxCovers = 32;       // (the last ones drawn: the frame's cost stays flat)
+        std::vector<char> hidden(commands.size(), 0);
+        std::vector<SDL_Rect> covers;
+        for (size_t i = commands.size(); i-- > 0;) {
+            if (commands[i].kind != DrawCommand::Quad) continue;
+            const DrawQuad& q = commands[i].quad;
+            SDL_Rect touched = reach(q);
+            if (!covers.empty() && touched.w > 0 && touched.h > 0 && covered(touched, covers)) {
+                hidden[i] = 1;
+                continue;
+            }
+            SDL_Rect cover = replaced(q);
+            if (long(cover.w) * cover.h >= kMinCoverPixels && covers.size() < kMaxCovers) covers.push_back(cover);
+        }
+        clearShows = !covered(screen, covers);
+        return hidden;
+    }
+
+    // ---- drawing a texture's quads in a row
+
+    // What a quad draws with, as quad() would (the texture, or none for a fill, and whether
+    // it blends); null texture and -1 when it is drawn as triangles or its raster is not made.
+    std::pair<const void*, int> batchKey(const DrawQuad& q) {
+        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || drawnAsTriangles(q)) return {nullptr, -1};
+        bool opaqueColor = toSdl(q.color).a == 255;
+        const std::string* path = q.sprite.empty() ? (q.ellipse ? &kDiscKey : nullptr) : &q.sprite;
+        if (!path) return {&kFillKey, opaqueColor ? 0 : 1};
+        auto it = slots.find(*path);
+        if (it == slots.end() || !it->second.exists) return {nullptr, -1};
+        int w, h;
+        rasterSize(*path, q.size, w, h);
+        const Sized* z = reusable(it->second, w, h, false);
+        if (!z) return {nullptr, -1};
+        return {z->texture, z->opaque && opaqueColor ? 0 : 1};
+    }
+
+    // The most a text can touch of the output: where its raster lands, or all of the output
+    // when that is not known yet (or it is turned).
+    SDL_Rect textReach(const DrawText& t) {
+        if (!isUnrotated(t.rotation) || t.text.empty()) return screen;
+        int px = 0, wrap = 0;
+        SDL_Texture* tex = texts.find(TextFonts::key(t, px, wrap));
+        int tw = 0, th = 0;
+        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return screen;
+        Vec2 half = t.box / 2;
+        float ox = t.halign == HAlign::Left ? -half.x : t.halign == HAlign::Right ? half.x - tw : -tw / 2.f;
+        float oy = t.valign == VAlign::Top ? -half.y : t.valign == VAlign::Bottom ? half.y - th : -th / 2.f;
+        return {snapLow(t.center.x + ox), snapLow(t.center.y + oy), tw, th};
+    }
+
+    // The order to draw the commands in (hidden ones left out): a quad is moved back to
+    // just after the last one before it that draws with the same texture and blending, when
+    // nothing drawn between them touches what it touches; a GPU renderer then draws such a
+    // run as one call (SDL joins a texture's quads in a row). The same picture in any
+    // renderer: a quad only passes draws it does not overlap.
+    std::vector<size_t> drawOrder(const std::vector<DrawCommand>& commands, const std::vector<char>& hidden) {
+        constexpr size_t kMaxLookBack = 64;  // draws a quad may pass: the frame's cost stays flat
+        struct Item {
+            size_t index;
+            std::pair<const void*, int> key;
+            SDL_Rect reach;
+        };
+        std::vector<Item> order;
+        order.reserve(commands.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (hidden[i]) continue;
+            bool isQuad = commands[i].kind == DrawCommand::Quad;
+            Item item{i, isQuad ? batchKey(commands[i].quad) : std::pair<const void*, int>{nullptr, -1},
+                      isQuad ? reach(commands[i].quad) : textReach(commands[i].text)};
+            size_t at = order.size();
+            if (item.key.first)
+                for (size_t k = order.size(), passed = 0; k-- > 0 && passed < kMaxLookBack; ++passed) {
+                    if (order[k].key == item.key) {
+                        at = k + 1;
+                        break;
+                    }
+                    if (SDL_HasIntersection(&order[k].reach, &item.reach)) break;
+                }
+            order.insert(order.begin() + long(at), item);
+        }
+        std::vector<size_t> indexes;
+        indexes.reserve(order.size());
+        for (const Item& item : order) indexes.push_back(item.index);
+        return indexes;
     }
 
     // Where a raster's part lands when the whole raster is drawn over dst: the same pixels
@@ -778,11 +1086,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : SdlRend
 SdlRenderer::~SdlRenderer() = default;
 
 std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The picture's pixels are zeroed by calloc, not written: a large block is a new mapping
+    // of its own (platform::returnLargeBlocksAtOnce), whose pages become resident only as the
+    // first frame's clear writes them, after that frame's new rasters are made (see draw).
+    const int pitch = width * 4;
+    void* pixels = SDL_calloc(size_t(pitch), size_t(height));
+    SDL_Surface* surface =
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         logLine(std::string("headless: no software renderer: ") + SDL_GetError());
         if (surface) SDL_FreeSurface(surface);
+        SDL_free(pixels);
         return nullptr;
     }
     return std::make_unique<SdlRenderer>(renderer, surface);
@@ -805,14 +1120,30 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_GetRendererOutputSize(r, &mImpl->screen.w, &mImpl->screen.h);
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_Color c = toSdl(clearColor);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
     if (mImpl->prepared) mImpl->takePrepared();
+    mImpl->markInUse(commands);
+    // The new rasters first, then the clear: a software renderer's picture is not written
+    // (nor resident, at its first frame) while they are made, whole, before their parts are cut.
     mImpl->rasteriseMissing(commands);
-    for (const DrawCommand& cmd : commands) {
-        if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
-        else mImpl->text(cmd.text);
+    // What later opaque quads cover whole is not drawn (most of a frame's pixels, in software
+    // or in a phone's browser, are full-screen layers drawn over one another): the same
+    // picture, with fewer pixels filled.
+    bool clearShows = true;
+    std::vector<char> hidden(commands.size(), 0);
+    std::vector<size_t> order(commands.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (mImpl->shortcuts) {
+        hidden = mImpl->hiddenCommands(commands, clearShows);
+        order = mImpl->drawOrder(commands, hidden);
+    }
+    if (clearShows) {
+        SDL_Color c = toSdl(clearColor);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+    }
+    for (size_t i : order) {
+        if (commands[i].kind == DrawCommand::Quad) mImpl->quad(commands[i].quad);
+        else mImpl->text(commands[i].text);
     }
     mImpl->made.reset();  // what the first frame did not draw
 }
@@ -820,6 +1151,8 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
 void SdlRenderer::usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared) { mImpl->prepared = std::move(prepared); }
 
 void SdlRenderer::drawPlainAsTexel(bool on) { mImpl->plainAsTexel = on; }
+
+void SdlRenderer::useDrawingShortcuts(bool on) { mImpl->shortcuts = on; }
 
 // ---------------------------------------------------------------- a frame made ahead
 
@@ -851,11 +1184,10 @@ void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFra
     for (const DrawCommand& cmd : commands) {
         if (cmd.kind != DrawCommand::Quad) continue;
         const DrawQuad& q = cmd.quad;
-        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || fillOutline(q).empty()) continue;
-        if (q.sprite.empty() && !q.ellipse) continue;
-        const std::string& path = q.sprite.empty() ? kDiscKey : q.sprite;
         int rw, rh;
-        rasterSizeFor(path, q.size, cap, rw, rh);
+        const std::string* drawn = rasterDrawn(q, cap, rw, rh);
+        if (!drawn) continue;
+        const std::string& path = *drawn;
         std::vector<Want>& list = isEmojiPath(path) ? emoji : wants;
         // As the renderer would: one raster serves the sizes within reach of it (a whole one
         // serves a turned or filled draw too).

@@ -18,8 +18,10 @@
 //          tinted by the colour. Lines break at '\n' and wrap at the box width; the block
 //          is aligned in the box by halign / valign and rotated about the box centre.
 //
-// Textures (sprites, emoji, text) are kept in bounded least-recently-used caches. Opaque
-// sprite rasters drawn opaque are copied without blending.
+// Textures (sprites, emoji, text) are kept in bounded least-recently-used caches; a sprite's
+// raster is used in every frame with a quad drawn from it, covered or not. Opaque sprite
+// rasters drawn opaque are copied without blending. What later opaque quads cover whole is
+// not drawn, and a texture's quads are drawn in a row where that changes no pixel.
 // This header pulls in no SDL header, so tests can read pictures back through it.
 #pragma once
 #include <condition_variable>
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "engine/backend/sdl_devices.h"  // makeSoftwareRenderer
+#include "engine/platform.h"
 #include "engine/render.h"
 
 struct SDL_Renderer;
@@ -86,6 +89,11 @@ public:
     // renderer does by itself so that a frame needs one shader program; a software renderer
     // fills unless told otherwise here (tests compare the two).
     void drawPlainAsTexel(bool on);
+    // Whether a frame leaves out what later opaque quads cover whole (and the clear where they
+    // cover the output) and draws a texture's quads in a row where nothing drawn between them
+    // overlaps, so that a GPU renderer draws such a run as one call. On by default; neither
+    // changes a pixel. Off, every command is drawn, in the order given.
+    void useDrawingShortcuts(bool on);
 
 private:
     struct Impl;
@@ -198,6 +206,37 @@ void rasteriseSprites(const std::vector<SpriteSize>& wanted,
 // r (opaque says whether every pixel is, part what of the raster the texture holds), or null
 // when none is kept there or the file does not match what it should hold in every byte.
 SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int h, bool& opaque, TexturePart& part);
+// A raster kept in the cache directory, checked in every byte once (as loadKeptSprite checks
+// it) and then read from the file a band of rows at a time whenever it is drawn: what a
+// software renderer keeps of a large raster in place of a texture, which would be memory of
+// the program's beside the picture. The file stays open, so the pixels read are the ones
+// checked even if the cache's file is written over.
+class KeptRaster {
+public:
+    KeptRaster(const std::string& file, size_t offset, const TexturePart& part, bool opaque);
+    bool ok() const { return mFile.ok(); }
+    const TexturePart& part() const { return mPart; }
+    bool opaque() const { return mOpaque; }
+    // Rows [y, y + n) of what the texture would hold, into `into`, rows `pitch` bytes apart.
+    bool readRows(int y, int n, void* into, int pitch) const;
+    // All of it as a static texture of r (as loadKeptSprite makes it); null on failure.
+    SDL_Texture* upload(SDL_Renderer* r) const;
+
+private:
+    platform::FileReader mFile;
+    size_t mOffset;
+    TexturePart mPart;
+    bool mOpaque;
+};
+// The raster kept for the sprite at w x h, checked; null when none is kept or it does not
+// match. Counts nothing.
+std::unique_ptr<KeptRaster> openKeptSprite(const std::string& path, int w, int h);
+// The same for SVG source text (see keepSvgRaster).
+std::unique_ptr<KeptRaster> openKeptSvg(const std::string& svg, int w, int h);
+// Keeps a raster of SVG source text in the cache directory, as a sprite's is kept (for one
+// drawn from there); false when there is none or it cannot be written.
+bool keepSvgRaster(const std::string& svg, const Raster& s);
+
 // What the program has done to get sprite pixels so far: rasterised (SVG to pixels: sprites
 // and the disc of ellipse quads), read back from the cache directory, and uploaded (any
 // texture made: sprite, emoji or text); madeAhead counts the rasters and texts a renderer

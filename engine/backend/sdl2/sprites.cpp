@@ -412,6 +412,29 @@ public:
         return t;
     }
 
+    // The kept part left in its file, to be read from there as it is drawn, once every byte
+    // is found to match.
+    std::unique_ptr<sdl::KeptRaster> open(const std::string& dir) const {
+        const std::string file = dir + "/" + mName;
+        platform::FileReader in(file);
+        Header got;
+        if (!in.read(&got, sizeof got) || !matches(got)) return nullptr;
+        const sdl::TexturePart kept = partOf(got);
+        const size_t rowBytes = size_t(kept.textureW()) * 4, bytes = kept.bytes();
+        if (in.size() != sizeof got + bytes) return nullptr;
+        auto raster = std::make_unique<sdl::KeptRaster>(file, sizeof got, kept, got.opaque == 1);
+        const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
+        std::vector<unsigned char> band(size_t(std::min(bandRows, kept.h)) * rowBytes);
+        Hasher hash(got.svgHash, bytes);
+        for (int y = 0; y < kept.h; y += bandRows) {
+            int rows = std::min(bandRows, kept.h - y);
+            if (!raster->readRows(y, rows, band.data(), int(rowBytes))) return nullptr;
+            hash.add(band.data(), size_t(rows) * rowBytes);
+        }
+        if (hash.result() != got.pixelHash) return nullptr;
+        return raster;
+    }
+
     // The kept part read into memory, thrown away unless every byte matches; for a thread
     // that has no renderer to upload to.
     sdl::Raster read(const std::string& dir) const {
@@ -704,6 +727,50 @@ SDL_Texture* loadKeptSprite(SDL_Renderer* r, const std::string& path, int w, int
     return t;
 }
 
+std::unique_ptr<KeptRaster> openKeptSvg(const std::string& svg, int w, int h) {
+    const std::string dir = platform::cacheDir();
+    if (dir.empty() || !cacheable(w, h)) return nullptr;
+    return RasterFile(svg, w, h).open(dir);
+}
+
+std::unique_ptr<KeptRaster> openKeptSprite(const std::string& path, int w, int h) {
+    auto svg = svgOf(path);
+    return svg ? openKeptSvg(*svg, w, h) : nullptr;
+}
+
+KeptRaster::KeptRaster(const std::string& file, size_t offset, const TexturePart& part, bool opaque)
+    : mFile(file), mOffset(offset), mPart(part), mOpaque(opaque) {}
+
+bool KeptRaster::readRows(int y, int n, void* into, int pitch) const {
+    const size_t rowBytes = size_t(mPart.textureW()) * 4;
+    if (y < 0 || n < 0 || y + n > mPart.h || size_t(pitch) < rowBytes) return false;
+    if (size_t(pitch) == rowBytes) return mFile.readAt(into, rowBytes * size_t(n), mOffset + rowBytes * size_t(y));
+    for (int i = 0; i < n; ++i)
+        if (!mFile.readAt(static_cast<unsigned char*>(into) + size_t(i) * size_t(pitch), rowBytes,
+                          mOffset + rowBytes * size_t(y + i)))
+            return false;
+    return true;
+}
+
+SDL_Texture* KeptRaster::upload(SDL_Renderer* r) const {
+    SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, mPart.textureW(), mPart.h);
+    if (!t) return nullptr;
+    const size_t rowBytes = size_t(mPart.textureW()) * 4;
+    const int bandRows = int(std::max<size_t>(1, (size_t(256) << 10) / rowBytes));
+    std::vector<unsigned char> band(size_t(std::min(bandRows, mPart.h)) * rowBytes);
+    for (int y = 0; y < mPart.h; y += bandRows) {
+        int rows = std::min(bandRows, mPart.h - y);
+        SDL_Rect at{0, y, mPart.textureW(), rows};
+        if (!readRows(y, rows, band.data(), int(rowBytes)) || SDL_UpdateTexture(t, &at, band.data(), int(rowBytes)) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+    }
+    SDL_SetTextureBlendMode(t, mOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 namespace {
 // The cache directory is bounded once a run, before the first raster it adds (sizes come and
 // go with the window's): the oldest of its own files go first, and no other file is touched.
@@ -725,6 +792,13 @@ Raster makeSprite(const std::string& path, int w, int h, bool whole, const std::
     return s;
 }
 }  // namespace
+
+bool keepSvgRaster(const std::string& svg, const Raster& s) {
+    const std::string dir = platform::cacheDir();
+    if (dir.empty() || !s || !cacheable(s.w(), s.h())) return false;
+    trimCacheOnce(dir);
+    return RasterFile(svg, s.w(), s.h()).save(dir, s);
+}
 
 Raster rasteriseSprite(const std::string& path, int w, int h, bool whole) {
     const std::string dir = platform::cacheDir();
