@@ -10,7 +10,9 @@
 //                         down), then one frame without drawing.
 //   frame/update/<scene>  one idle frame (starts, physics, pointer, updates, delayed calls),
 //                         no drawing, after a second of frames to settle (a scene that moves
-//                         on sooner by itself: its own frame, each time from a fresh load).
+//                         on sooner by itself: its own frame, each time from a fresh load);
+//                         the frames of its next five seconds, then loaded again (counter
+//                         reloads), so that the frames measured do not depend on how many.
 //   frame/drawn/<scene>   the same frame, then its draw list built and drawn at 1920x1080;
 //                         counters rasterised_per_frame and uploads_per_frame (0: nothing is
 //                         rasterised or uploaded frame by frame).
@@ -41,6 +43,7 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl2/sdl_renderer.h"
 #include "engine/platform.h"
+#include "engine/random.h"
 #include "levels/game.h"
 #include "levels/grid/solvers.h"
 #include "levels/level.h"
@@ -51,6 +54,7 @@ namespace {
 constexpr const char* kEmpty = "empty";
 constexpr const char* kEmptyScene = "BenchEmpty";
 constexpr int kSettleFrames = 60;
+constexpr int kMeasuredFrames = 300;  // a scene's frames measured from one load (seconds 1 to 6)
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 using Clock = std::chrono::steady_clock;
@@ -155,6 +159,7 @@ void frameCost(benchmark::State& state, std::string scene, bool drawn) {
     // A scene that moves on by itself within the settling second (the start scene goes on
     // to the menu at its first frame) is loaded again, so that the frame measured is its own.
     auto settle = [&] {
+        eng::random().seed(seeded().seed);  // each load plays the same frames
         f.load();
         for (int i = 0; i < kSettleFrames; ++i) {
             f.run.frames(1);
@@ -166,15 +171,20 @@ void frameCost(benchmark::State& state, std::string scene, bool drawn) {
         }
     };
     settle();
-    int reloads = 0;
+    // The same frames of a scene however many are measured: a level that goes on by itself
+    // (level 7 is lost when the first car comes down its lane) is loaded again after
+    // kMeasuredFrames, so that a faster frame is not measured over later, other frames.
+    int reloads = 0, measured = 0;
     const eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
     for (auto _ : state) {
-        if (!f.stillThere()) {
+        if (!f.stillThere() || measured == kMeasuredFrames) {
             state.PauseTiming();
             settle();
             ++reloads;
+            measured = 0;
             state.ResumeTiming();
         }
+        ++measured;
         f.run.frames(1);
         if (drawn) f.draw();
     }

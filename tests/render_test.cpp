@@ -904,6 +904,93 @@ TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeNotPerFrame) {
     EXPECT_EQ(eng::sdl::rasterCounters().uploads - uploads, 1u);
 }
 
+// A quad wholly under an opaque one is not drawn, but its raster is in use all the same: while
+// a sprite at a new size each frame fills the renderer's cache past its bound (the oldest
+// rasters go), each frame makes that one raster and nothing else; the covered sprite keeps
+// its raster, and when the cover goes it shows without being made again.
+TEST_F(RenderTest, AQuadUnderAnOpaqueOneKeepsItsRasterWhileTheCacheFills) {
+    TempAssets assets;
+    assets.write("ui/wall.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                "<rect x=\"-1\" y=\"-1\" width=\"12\" height=\"12\" fill=\"#33aa77\"/></svg>");
+    assets.write("ui/under.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                 "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#ff0000\"/></svg>");
+    assets.write("ui/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#fff\"/></svg>");
+    const DrawCommand under = quad("ui/under", {100, 100}, {80, 80});
+    auto frame = [&](int i) {  // 600 sizes of the dot: more rasters than the cache keeps
+        return render({under, quad("ui/wall", {100, 100}, {200, 200}),
+                       quad("ui/dot", {20, 20}, {float(1 + i % 30), float(1 + i / 30)})});
+    };
+    ASSERT_EQ(frame(0).at(100, 100), (Px{0x33, 0xaa, 0x77, 255})) << "the wall covers it";
+    const eng::sdl::RasterCounters before = eng::sdl::rasterCounters();
+    for (int i = 1; i < 600; ++i) frame(i);
+    const eng::sdl::RasterCounters& now = eng::sdl::rasterCounters();
+    EXPECT_EQ(now.rasterised - before.rasterised, 599u) << "a raster let go and made again";
+    EXPECT_EQ(now.uploads - before.uploads, 599u);
+    const uint64_t uploads = now.uploads;
+    Picture p = render({under});
+    EXPECT_EQ(eng::sdl::rasterCounters().uploads - uploads, 0u);
+    EXPECT_EQ(p.at(100, 100), (Px{255, 0, 0, 255}));
+}
+
+// Leaving out what is covered and drawing a texture's quads in a row change no pixel: frames
+// of layers, bars, overlapping and separate sprites of two textures, tints, see-through and
+// turned quads, discs and texts are the same drawn with those shortcuts and without.
+TEST(DrawingShortcuts, ChangeNoPixel) {
+    TempAssets assets;
+    assets.write("ui/wall.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"9\">"
+                                "<rect width=\"16\" height=\"9\" fill=\"#2a6\"/>"
+                                "<rect y=\"6\" width=\"16\" height=\"3\" fill=\"#a62\"/></svg>");
+    assets.write("ui/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                               "<circle cx=\"5\" cy=\"5\" r=\"4.5\" fill=\"#fd4\" stroke=\"#420\"/></svg>");
+    assets.write("ui/ring.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                "<circle cx=\"5\" cy=\"5\" r=\"3.5\" fill=\"none\" stroke=\"#08f\" stroke-width=\"2\"/></svg>");
+    auto tinted = [](DrawCommand d, Color c, float rotation = 0) {
+        d.quad.color = c;
+        d.quad.rotation = rotation;
+        return d;
+    };
+    std::vector<DrawCommand> row;  // the dots and rings of a scoreboard, some overlapping
+    for (int i = 0; i < 12; ++i) {
+        row.push_back(quad(i % 3 == 2 ? "ui/ring" : "ui/dot", {130.f + i * 34, 90.f + (i % 2) * 12}, {40, 40}));
+        row.push_back(quad("ui/ring", {130.f + i * 34, 240}, {30, 30}, Color{1, 1, 1, 0.6f}));
+    }
+    DrawCommand disc = quad("", {300, 300}, {90, 60}, Color::rgb(0x8844cc));
+    disc.quad.ellipse = true;
+    std::vector<DrawCommand> scene = {
+        quad("ui/dot", {320, 180}, {200, 200}),          // under the wall: not drawn
+        text("hidden", {320, 180}, {300, 60}, 30, Color::white()),
+        quad("ui/wall", {320, 180}, {640, 360}),         // the background, opaque
+        quad("", {60, 180}, {40, 80}, Color::rgb(0xff0000)),  // under the bar
+    };
+    scene.insert(scene.end(), row.begin(), row.end());
+    scene.push_back(text("Zestoria", {320, 160}, {400, 60}, 36, Color::rgb(0x112233)));
+    scene.push_back(tinted(quad("ui/dot", {200, 160}, {50, 50}), Color{0.5f, 1, 1, 0.8f}, 30));
+    scene.push_back(disc);
+    scene.push_back(quad("ui/dot", {480, 300}, {44, 44}));
+    scene.push_back(quad("", {320, 330}, {640, 20}, Color{0, 0, 0, 0.5f}));
+    scene.push_back(quad("", {50, 180}, {100, 360}, Color::rgb(0x101010)));  // bars
+    scene.push_back(quad("", {590, 180}, {100, 360}, Color::rgb(0x101010)));
+    std::vector<DrawCommand> bars(scene.begin() + 3, scene.end());  // no wall: the clear shows
+
+    std::vector<std::vector<uint8_t>> pictures[2];
+    for (bool shortcuts : {true, false}) {
+        eng::HeadlessOptions o;
+        o.width = 640;
+        o.height = 360;
+        auto backend = eng::makeHeadlessBackend(o);
+        backend->requestPicture(true);
+        auto* r = dynamic_cast<eng::SdlRenderer*>(backend->renderer());
+        ASSERT_NE(r, nullptr);
+        r->useDrawingShortcuts(shortcuts);
+        for (const auto* list : {&scene, &scene, &bars, &row, &scene}) {
+            r->draw(*list, Color::rgb(0x305080));
+            pictures[shortcuts].push_back(r->readPixels().rgba);
+        }
+    }
+    for (size_t i = 0; i < pictures[0].size(); ++i) EXPECT_TRUE(pictures[0][i] == pictures[1][i]) << "frame " << i;
+}
+
 // The cache's bound: the least recently changed of its own files go first; folders and
 // every file it does not own stay, and do not count.
 TEST(CacheDir, TrimmingRemovesTheOldestOwnFilesUntilTheRestFit) {

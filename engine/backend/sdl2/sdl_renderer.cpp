@@ -157,6 +157,7 @@ bool drawnAsTriangles(const DrawQuad& q) { return q.fill != FillMethod::None || 
 
 // The disc of ellipse quads, rasterised like a sprite, under a key no sprite path can be.
 const std::string kDiscKey = "\x01disc";
+const char kFillKey = 0;  // what a plain fill draws with, for drawOrder
 const std::string kDiscSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
     "<ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" fill=\"#fff\"/></svg>";
@@ -169,6 +170,18 @@ void rasterSizeFor(const std::string& path, Vec2 size, int cap, int& w, int& h) 
     bool emoji = isEmojiPath(path);
     w = emoji ? 0 : rasterSide(size.x, cap);
     h = emoji ? 0 : rasterSide(size.y, cap);
+}
+
+// The raster a quad is drawn from, as the renderer picks it: the sprite's path (the disc's
+// key for an ellipse fill) and the raster size asked for, no side longer than cap; null when
+// the quad draws from no raster (a plain fill) or draws nothing.
+const std::string* rasterDrawn(const DrawQuad& q, int cap, int& w, int& h) {
+    if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
+        return nullptr;
+    if (q.sprite.empty() && !q.ellipse) return nullptr;
+    const std::string& path = q.sprite.empty() ? kDiscKey : q.sprite;
+    rasterSizeFor(path, q.size, cap, w, h);
+    return &path;
 }
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
@@ -286,6 +299,7 @@ struct SdlRenderer::Impl {
     // frame did not take freed at its end.
     std::unique_ptr<sdl::PreparedFrame> prepared;
     std::unique_ptr<sdl::PreparedFrame::Made> made;
+    bool shortcuts = true;  // covered quads left out, a texture's quads drawn in a row
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
         SDL_RendererInfo info;
@@ -559,6 +573,21 @@ struct SdlRenderer::Impl {
         return keep(slot, w, h, t, s.opaque(), s.w(), s.h(), s.part(), made);
     }
 
+    // Before anything of a frame is made or drawn: every raster its commands draw from is in
+    // use this frame, so the budget never lets one of them go (making another), whether or
+    // not its quad is drawn in the end: a quad hidden under opaque ones keeps its raster for
+    // when it shows again.
+    void markInUse(const std::vector<DrawCommand>& commands) {
+        for (const DrawCommand& cmd : commands) {
+            int w, h;
+            const std::string* path = cmd.kind == DrawCommand::Quad ? rasterDrawn(cmd.quad, rasterCap(), w, h) : nullptr;
+            if (!path) continue;
+            auto it = slots.find(*path);
+            if (it == slots.end()) continue;
+            if (Sized* z = reusable(it->second, w, h, drawnAsTriangles(cmd.quad))) z->lastUse = frameNo;
+        }
+    }
+
     // Before a frame is drawn: the sprites it draws that have no raster to use yet, neither
     // in memory nor in the cache directory (a first launch, or a new window size), are
     // rasterised side by side, so the frame waits for the slowest of them instead of their
@@ -575,12 +604,10 @@ struct SdlRenderer::Impl {
         for (const DrawCommand& cmd : commands) {
             if (cmd.kind != DrawCommand::Quad) continue;
             const DrawQuad& q = cmd.quad;
-            if (q.sprite.empty() || q.sprite.rfind(kEmojiPrefix, 0) == 0 || !(q.size.x > 0) || !(q.size.y > 0) ||
-                !(q.color.a > 0) || (q.fill != FillMethod::None && !(q.fillAmount > 0)))
-                continue;
-            Slot& slot = slotFor(q.sprite);
             int w, h;
-            rasterSize(q.sprite, q.size, w, h);
+            const std::string* path = rasterDrawn(q, rasterCap(), w, h);
+            if (!path || path == &kDiscKey || isEmojiPath(*path)) continue;  // those two are made as drawn
+            Slot& slot = slotFor(q.sprite);
             const bool whole = drawnAsTriangles(q);
             if (!slot.exists || reusable(slot, w, h, whole)) continue;
             // As drawing would: a raster listed already for a size within reach serves this one.
@@ -703,6 +730,158 @@ struct SdlRenderer::Impl {
             return;
         }
         fan(tex, outline, q.center, q.size, q.size / -2, q.rotation, c);
+    }
+
+    // ---- what is hidden
+
+    // The rectangle of the output a quad replaces whole (drawn without blending: an opaque
+    // raster or an opaque fill, unturned and unfilled), as quad() would draw it; empty when it
+    // blends or its raster is not made yet.
+    SDL_Rect replaced(const DrawQuad& q) {
+        SDL_Rect none{0, 0, 0, 0}, shown;
+        if (!(q.size.x > 0) || !(q.size.y > 0) || q.color.a < 1 || drawnAsTriangles(q) || q.ellipse) return none;
+        SDL_Rect dst = snapped(q.center - q.size / 2, q.size);
+        if (!q.sprite.empty()) {
+            auto it = slots.find(q.sprite);
+            if (it == slots.end() || !it->second.exists || isEmojiPath(q.sprite)) return none;
+            int w, h;
+            rasterSize(q.sprite, q.size, w, h);
+            const Sized* z = reusable(it->second, w, h, false);
+            if (!z || !z->opaque) return none;
+            if (!z->whole() && !z->part.rows) dst = partOn(dst, *z);
+            if (!SDL_IntersectRect(&dst, &screen, &shown)) return none;
+            SDL_Rect src{0, 0, z->part.textureW(), z->part.h};
+            if (!SDL_RectEquals(&shown, &dst)) src = partOf(src, dst, shown);
+            return src.w > 0 && src.h > 0 ? shown : none;  // as quad() copies it
+        }
+        return SDL_IntersectRect(&dst, &screen, &shown) ? shown : none;
+    }
+
+    // The most a quad can touch of the output.
+    SDL_Rect reach(const DrawQuad& q) const {
+        SDL_Rect box = snapped(q.center - q.size / 2, q.size), shown{0, 0, 0, 0};
+        if (drawnAsTriangles(q)) {
+            float rad = q.rotation * kDeg2Rad, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+            Vec2 half{(q.size.x * cs + q.size.y * sn) / 2, (q.size.x * sn + q.size.y * cs) / 2};
+            int x0 = int(std::floor(std::clamp(q.center.x - half.x, -1e9f, 1e9f))) - 1;
+            int y0 = int(std::floor(std::clamp(q.center.y - half.y, -1e9f, 1e9f))) - 1;
+            int x1 = int(std::ceil(std::clamp(q.center.x + half.x, -1e9f, 1e9f))) + 1;
+            int y1 = int(std::ceil(std::clamp(q.center.y + half.y, -1e9f, 1e9f))) + 1;
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return SDL_IntersectRect(&box, &screen, &shown) ? shown : SDL_Rect{0, 0, 0, 0};
+    }
+
+    // Whether the rectangles cover all of `area`: those that span its height, side by side,
+    // or those that span its width, one above the other (layers of a scene, the letterbox's
+    // bars beside the picture).
+    static bool covered(const SDL_Rect& area, const std::vector<SDL_Rect>& by) {
+        auto sweep = [&](bool across) {
+            std::vector<std::pair<int, int>> spans;
+            for (const SDL_Rect& b : by) {
+                bool spans_ = across ? b.y <= area.y && b.y + b.h >= area.y + area.h
+                                     : b.x <= area.x && b.x + b.w >= area.x + area.w;
+                if (spans_) spans.push_back(across ? std::pair{b.x, b.x + b.w} : std::pair{b.y, b.y + b.h});
+            }
+            std::sort(spans.begin(), spans.end());
+            int reached = across ? area.x : area.y, end = across ? area.x + area.w : area.y + area.h;
+            for (auto [from, to] : spans) {
+                if (from > reached) break;
+                reached = std::max(reached, to);
+            }
+            return reached >= end;
+        };
+        return sweep(true) || sweep(false);
+    }
+
+    // The commands nothing of which shows, since quads drawn after them replace all they
+    // touch; and whether the clear shows anywhere. Texts are always drawn.
+    std::vector<char> hiddenCommands(const std::vector<DrawCommand>& commands, bool& clearShows) {
+        constexpr long kMinCoverPixels = 4096;  // smaller opaque quads are not worth looking at
+        constexpr size_t kMaxCovers = 32;       // (the last ones drawn: the frame's cost stays flat)
+        std::vector<char> hidden(commands.size(), 0);
+        std::vector<SDL_Rect> covers;
+        for (size_t i = commands.size(); i-- > 0;) {
+            if (commands[i].kind != DrawCommand::Quad) continue;
+            const DrawQuad& q = commands[i].quad;
+            SDL_Rect touched = reach(q);
+            if (!covers.empty() && touched.w > 0 && touched.h > 0 && covered(touched, covers)) {
+                hidden[i] = 1;
+                continue;
+            }
+            SDL_Rect cover = replaced(q);
+            if (long(cover.w) * cover.h >= kMinCoverPixels && covers.size() < kMaxCovers) covers.push_back(cover);
+        }
+        clearShows = !covered(screen, covers);
+        return hidden;
+    }
+
+    // ---- drawing a texture's quads in a row
+
+    // What a quad draws with, as quad() would (the texture, or none for a fill, and whether
+    // it blends); null texture and -1 when it is drawn as triangles or its raster is not made.
+    std::pair<const void*, int> batchKey(const DrawQuad& q) {
+        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || drawnAsTriangles(q)) return {nullptr, -1};
+        bool opaqueColor = toSdl(q.color).a == 255;
+        const std::string* path = q.sprite.empty() ? (q.ellipse ? &kDiscKey : nullptr) : &q.sprite;
+        if (!path) return {&kFillKey, opaqueColor ? 0 : 1};
+        auto it = slots.find(*path);
+        if (it == slots.end() || !it->second.exists) return {nullptr, -1};
+        int w, h;
+        rasterSize(*path, q.size, w, h);
+        const Sized* z = reusable(it->second, w, h, false);
+        if (!z) return {nullptr, -1};
+        return {z->texture, z->opaque && opaqueColor ? 0 : 1};
+    }
+
+    // The most a text can touch of the output: where its raster lands, or all of the output
+    // when that is not known yet (or it is turned).
+    SDL_Rect textReach(const DrawText& t) {
+        if (!isUnrotated(t.rotation) || t.text.empty()) return screen;
+        int px = 0, wrap = 0;
+        SDL_Texture* tex = texts.find(TextFonts::key(t, px, wrap));
+        int tw = 0, th = 0;
+        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return screen;
+        Vec2 half = t.box / 2;
+        float ox = t.halign == HAlign::Left ? -half.x : t.halign == HAlign::Right ? half.x - tw : -tw / 2.f;
+        float oy = t.valign == VAlign::Top ? -half.y : t.valign == VAlign::Bottom ? half.y - th : -th / 2.f;
+        return {snapLow(t.center.x + ox), snapLow(t.center.y + oy), tw, th};
+    }
+
+    // The order to draw the commands in (hidden ones left out): a quad is moved back to
+    // just after the last one before it that draws with the same texture and blending, when
+    // nothing drawn between them touches what it touches; a GPU renderer then draws such a
+    // run as one call (SDL joins a texture's quads in a row). The same picture in any
+    // renderer: a quad only passes draws it does not overlap.
+    std::vector<size_t> drawOrder(const std::vector<DrawCommand>& commands, const std::vector<char>& hidden) {
+        constexpr size_t kMaxLookBack = 64;  // draws a quad may pass: the frame's cost stays flat
+        struct Item {
+            size_t index;
+            std::pair<const void*, int> key;
+            SDL_Rect reach;
+        };
+        std::vector<Item> order;
+        order.reserve(commands.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (hidden[i]) continue;
+            bool isQuad = commands[i].kind == DrawCommand::Quad;
+            Item item{i, isQuad ? batchKey(commands[i].quad) : std::pair<const void*, int>{nullptr, -1},
+                      isQuad ? reach(commands[i].quad) : textReach(commands[i].text)};
+            size_t at = order.size();
+            if (item.key.first)
+                for (size_t k = order.size(), passed = 0; k-- > 0 && passed < kMaxLookBack; ++passed) {
+                    if (order[k].key == item.key) {
+                        at = k + 1;
+                        break;
+                    }
+                    if (SDL_HasIntersection(&order[k].reach, &item.reach)) break;
+                }
+            order.insert(order.begin() + long(at), item);
+        }
+        std::vector<size_t> indexes;
+        indexes.reserve(order.size());
+        for (const Item& item : order) indexes.push_back(item.index);
+        return indexes;
     }
 
     // Where a raster's part lands when the whole raster is drawn over dst: the same pixels
@@ -914,20 +1093,36 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_RenderSetViewport(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
     if (mImpl->prepared) mImpl->takePrepared();
+    mImpl->markInUse(commands);
     // The new rasters first, then the clear: a software renderer's picture is not written
     // (nor resident, at its first frame) while they are made, whole, before their parts are cut.
     mImpl->rasteriseMissing(commands);
-    SDL_Color c = toSdl(clearColor);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
-    for (const DrawCommand& cmd : commands) {
-        if (cmd.kind == DrawCommand::Quad) mImpl->quad(cmd.quad);
-        else mImpl->text(cmd.text);
+    // What later opaque quads cover whole is not drawn (most of a frame's pixels, in software
+    // or in a phone's browser, are full-screen layers drawn over one another): the same
+    // picture, with fewer pixels filled.
+    bool clearShows = true;
+    std::vector<char> hidden(commands.size(), 0);
+    std::vector<size_t> order(commands.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (mImpl->shortcuts) {
+        hidden = mImpl->hiddenCommands(commands, clearShows);
+        order = mImpl->drawOrder(commands, hidden);
+    }
+    if (clearShows) {
+        SDL_Color c = toSdl(clearColor);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+    }
+    for (size_t i : order) {
+        if (commands[i].kind == DrawCommand::Quad) mImpl->quad(commands[i].quad);
+        else mImpl->text(commands[i].text);
     }
     mImpl->made.reset();  // what the first frame did not draw
 }
 
 void SdlRenderer::usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared) { mImpl->prepared = std::move(prepared); }
+
+void SdlRenderer::useDrawingShortcuts(bool on) { mImpl->shortcuts = on; }
 
 // ---------------------------------------------------------------- a frame made ahead
 
@@ -959,11 +1154,10 @@ void prepare(const std::vector<DrawCommand>& commands, int w, int h, PreparedFra
     for (const DrawCommand& cmd : commands) {
         if (cmd.kind != DrawCommand::Quad) continue;
         const DrawQuad& q = cmd.quad;
-        if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || fillOutline(q).empty()) continue;
-        if (q.sprite.empty() && !q.ellipse) continue;
-        const std::string& path = q.sprite.empty() ? kDiscKey : q.sprite;
         int rw, rh;
-        rasterSizeFor(path, q.size, cap, rw, rh);
+        const std::string* drawn = rasterDrawn(q, cap, rw, rh);
+        if (!drawn) continue;
+        const std::string& path = *drawn;
         std::vector<Want>& list = isEmojiPath(path) ? emoji : wants;
         // As the renderer would: one raster serves the sizes within reach of it (a whole one
         // serves a turned or filled draw too).

@@ -18,8 +18,10 @@
 //          tinted by the colour. Lines break at '\n' and wrap at the box width; the block
 //          is aligned in the box by halign / valign and rotated about the box centre.
 //
-// Textures (sprites, emoji, text) are kept in bounded least-recently-used caches. Opaque
-// sprite rasters drawn opaque are copied without blending.
+// Textures (sprites, emoji, text) are kept in bounded least-recently-used caches; a sprite's
+// raster is used in every frame with a quad drawn from it, covered or not. Opaque sprite
+// rasters drawn opaque are copied without blending. What later opaque quads cover whole is
+// not drawn, and a texture's quads are drawn in a row where that changes no pixel.
 // This header pulls in no SDL header, so tests can read pictures back through it.
 #pragma once
 #include <condition_variable>
@@ -83,6 +85,11 @@ public:
     // that frame waits for them to be done, uploads those it draws instead of making them
     // itself, and frees the rest.
     void usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared);
+    // Whether a frame leaves out what later opaque quads cover whole (and the clear where they
+    // cover the output) and draws a texture's quads in a row where nothing drawn between them
+    // overlaps, so that a GPU renderer draws such a run as one call. On by default; neither
+    // changes a pixel. Off, every command is drawn, in the order given.
+    void useDrawingShortcuts(bool on);
 
 private:
     struct Impl;
