@@ -697,6 +697,25 @@ TEST(SpriteFile, ALargeRasterDrawnFromItsFileDrawsAsItsTexture) {
     r->draw(frames[0], Color::rgb(0x336699));
     EXPECT_TRUE(r->readPixels().rgba == reference[0]) << "made again";
     EXPECT_EQ(eng::sdl::rasterCounters().rasterised - rasterised, 2u);
+
+    // More of them than the files a renderer holds open: the oldest are let go, and read back
+    // when drawn again.
+    const int kMany = 80;
+    for (int i = 0; i < kMany; ++i)
+        assets.write("ui/tile" + std::to_string(i) + ".svg",
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" "
+                     "height=\"10\" rx=\"3\" fill=\"#" + std::to_string(100000 + i * 7919) + "\"/></svg>");
+    auto tile = [](int i) { return quad("ui/tile" + std::to_string(i), {300, 300}, {300, 300}); };
+    std::vector<uint8_t> firstTile;
+    for (int i = 0; i < kMany; ++i) {
+        r->draw({tile(i)}, Color::black());
+        if (i == 0) firstTile = r->readPixels().rgba;
+    }
+    const uint64_t fromDisk = eng::sdl::rasterCounters().fromDisk;
+    r->draw({tile(0)}, Color::black());
+    EXPECT_TRUE(r->readPixels().rgba == firstTile);
+    EXPECT_EQ(eng::sdl::rasterCounters().fromDisk - fromDisk, 1u) << "let go, and read back";
+    renderer.reset();
     eng::platform::setCacheDir("");
     harness::removeTree(cache.substr(0, cache.size() - 8));
 }

@@ -352,9 +352,9 @@ struct SdlRenderer::Impl {
     };
     std::unordered_map<std::string, Slot> slots;
     std::string slotsRoot;  // the asset root the slots were filled from
-    size_t spriteBytes = 0, spriteCount = 0;
+    size_t spriteBytes = 0, spriteCount = 0, fileCount = 0;
     uint64_t frameNo = 0, madeCount = 0;
-    static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512;
+    static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512, kMaxFiles = 64;
 
     SDL_Texture* upload(SDL_Surface* s) {
         if (!s) return nullptr;
@@ -375,25 +375,25 @@ struct SdlRenderer::Impl {
                 if (z.texture) SDL_DestroyTexture(z.texture);
         slots.clear();
         spriteBytes = spriteCount = 0;
+        fileCount = 0;
         if (band) SDL_DestroyTexture(band);
         band = nullptr;
     }
 
     // Drops the least recently used rasters until within budget (never one of this frame).
+    // Rasters drawn from their files hold one open file each: kMaxFiles at the most.
     void trimSprites() {
-        while (spriteCount > kMaxSprites || spriteBytes > kMaxSpriteBytes) {
+        while (spriteCount > kMaxSprites || spriteBytes > kMaxSpriteBytes || fileCount > kMaxFiles) {
+            const bool filesOnly = spriteCount <= kMaxSprites && spriteBytes <= kMaxSpriteBytes;
             Slot* oldSlot = nullptr;
             size_t oldIndex = 0;
             for (auto& [path, slot] : slots)
                 for (size_t i = 0; i < slot.sizes.size(); ++i)
-                    if (!oldSlot || slot.sizes[i].lastUse < oldSlot->sizes[oldIndex].lastUse)
+                    if ((!filesOnly || slot.sizes[i].kept) &&
+                        (!oldSlot || slot.sizes[i].lastUse < oldSlot->sizes[oldIndex].lastUse))
                         oldSlot = &slot, oldIndex = i;
             if (!oldSlot || oldSlot->sizes[oldIndex].lastUse == frameNo) return;
-            Sized& z = oldSlot->sizes[oldIndex];
-            if (z.texture) SDL_DestroyTexture(z.texture);
-            spriteBytes -= z.bytes;
-            --spriteCount;
-            oldSlot->sizes.erase(oldSlot->sizes.begin() + long(oldIndex));
+            forget(*oldSlot, &oldSlot->sizes[oldIndex]);
         }
     }
 
@@ -416,6 +416,7 @@ struct SdlRenderer::Impl {
                               std::move(kept)});
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
+        if (file) ++fileCount;
         trimSprites();
         for (Sized& z : slot.sizes)
             if (z.texture == t && z.kept.get() == file) return &z;
@@ -454,6 +455,7 @@ struct SdlRenderer::Impl {
         ++sdl::rasterCounters().uploads;
         z.texture = t;
         z.kept.reset();
+        --fileCount;
         z.bytes = z.part.bytes();
         spriteBytes += z.bytes;
     }
@@ -502,6 +504,7 @@ struct SdlRenderer::Impl {
             if (z->texture) SDL_DestroyTexture(z->texture);
             spriteBytes -= z->bytes;
             --spriteCount;
+            if (z->kept) --fileCount;
             slot.sizes.erase(slot.sizes.begin() + long(i));
             return;
         }
