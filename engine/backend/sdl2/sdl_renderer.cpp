@@ -299,6 +299,13 @@ struct SdlRenderer::Impl {
     // frame did not take freed at its end.
     std::unique_ptr<sdl::PreparedFrame> prepared;
     std::unique_ptr<sdl::PreparedFrame::Made> made;
+    // A GPU renderer draws a plain rectangle as a white texel tinted, like the sprites and
+    // texts: one shader program for a frame of unturned quads, where a separate one for
+    // plain colour costs a software GL (Mesa's llvmpipe) another pipeline compiled at the
+    // first frame that fills (about 3 ms of the menu's first frame). The same pixels: white
+    // times the colour is the colour. The software renderer fills (cheaper there).
+    bool plainAsTexel = false;
+    SDL_Texture* white = nullptr;
     bool shortcuts = true;  // covered quads left out, a texture's quads drawn in a row
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
@@ -307,11 +314,13 @@ struct SdlRenderer::Impl {
             if (info.max_texture_width > 0) maxSide = std::min(maxSide, info.max_texture_width);
             if (info.max_texture_height > 0) maxSide = std::min(maxSide, info.max_texture_height);
             software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            plainAsTexel = !software;
         }
     }
     ~Impl() {
         clearSlots();
         texts.clear();
+        if (white) SDL_DestroyTexture(white);
         made.reset();
         fonts.reset();
         if (ownedSurface) {
@@ -343,9 +352,9 @@ struct SdlRenderer::Impl {
     };
     std::unordered_map<std::string, Slot> slots;
     std::string slotsRoot;  // the asset root the slots were filled from
-    size_t spriteBytes = 0, spriteCount = 0;
+    size_t spriteBytes = 0, spriteCount = 0, fileCount = 0;
     uint64_t frameNo = 0, madeCount = 0;
-    static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512;
+    static constexpr size_t kMaxSpriteBytes = size_t(160) << 20, kMaxSprites = 512, kMaxFiles = 64;
 
     // On a GPU renderer a texture is sampled nearest while it is drawn one to one (the same
     // pixels as linear sampling there, for less work: a browser's software GPU, at a phone's
@@ -381,25 +390,25 @@ struct SdlRenderer::Impl {
                 if (z.texture) SDL_DestroyTexture(z.texture);
         slots.clear();
         spriteBytes = spriteCount = 0;
+        fileCount = 0;
         if (band) SDL_DestroyTexture(band);
         band = nullptr;
     }
 
     // Drops the least recently used rasters until within budget (never one of this frame).
+    // Rasters drawn from their files hold one open file each: kMaxFiles at the most.
     void trimSprites() {
-        while (spriteCount > kMaxSprites || spriteBytes > kMaxSpriteBytes) {
+        while (spriteCount > kMaxSprites || spriteBytes > kMaxSpriteBytes || fileCount > kMaxFiles) {
+            const bool filesOnly = spriteCount <= kMaxSprites && spriteBytes <= kMaxSpriteBytes;
             Slot* oldSlot = nullptr;
             size_t oldIndex = 0;
             for (auto& [path, slot] : slots)
                 for (size_t i = 0; i < slot.sizes.size(); ++i)
-                    if (!oldSlot || slot.sizes[i].lastUse < oldSlot->sizes[oldIndex].lastUse)
+                    if ((!filesOnly || slot.sizes[i].kept) &&
+                        (!oldSlot || slot.sizes[i].lastUse < oldSlot->sizes[oldIndex].lastUse))
                         oldSlot = &slot, oldIndex = i;
             if (!oldSlot || oldSlot->sizes[oldIndex].lastUse == frameNo) return;
-            Sized& z = oldSlot->sizes[oldIndex];
-            if (z.texture) SDL_DestroyTexture(z.texture);
-            spriteBytes -= z.bytes;
-            --spriteCount;
-            oldSlot->sizes.erase(oldSlot->sizes.begin() + long(oldIndex));
+            forget(*oldSlot, &oldSlot->sizes[oldIndex]);
         }
     }
 
@@ -423,6 +432,7 @@ struct SdlRenderer::Impl {
         spriteBytes += slot.sizes.back().bytes;
         ++spriteCount;
         sampleNearest(t);
+        if (file) ++fileCount;
         trimSprites();
         for (Sized& z : slot.sizes)
             if (z.texture == t && z.kept.get() == file) return &z;
@@ -461,6 +471,7 @@ struct SdlRenderer::Impl {
         ++sdl::rasterCounters().uploads;
         z.texture = t;
         z.kept.reset();
+        --fileCount;
         z.bytes = z.part.bytes();
         spriteBytes += z.bytes;
     }
@@ -509,6 +520,7 @@ struct SdlRenderer::Impl {
             if (z->texture) SDL_DestroyTexture(z->texture);
             spriteBytes -= z->bytes;
             --spriteCount;
+            if (z->kept) --fileCount;
             slot.sizes.erase(slot.sizes.begin() + long(i));
             return;
         }
@@ -674,6 +686,20 @@ struct SdlRenderer::Impl {
         return best;
     }
 
+    // The white texel plain colour is drawn with (see plainAsTexel); null where the renderer
+    // fills, or the texel could not be made.
+    SDL_Texture* plainTexture() {
+        if (!plainAsTexel || white) return white;
+        white = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const Uint32 texel = 0xffffffff;
+        if (white && SDL_UpdateTexture(white, nullptr, &texel, 4) != 0) {
+            SDL_DestroyTexture(white);
+            white = nullptr;
+        }
+        if (!white) plainAsTexel = false;
+        return white;
+    }
+
     // No raster is larger than what can be shown, whatever size a picture declares.
     int rasterCap() const { return std::max(1, std::min(maxSide, std::max(screen.w, screen.h))); }
 
@@ -737,7 +763,15 @@ struct SdlRenderer::Impl {
             } else {
                 if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
                 // An opaque fill needs no blending (much cheaper in the software renderer).
-                SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                if (SDL_Texture* texel = plainTexture()) {
+                    SDL_SetTextureColorMod(texel, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(texel, c.a);
+                    SDL_SetTextureBlendMode(texel, blend);
+                    SDL_RenderCopy(r, texel, nullptr, &dst);
+                    return;
+                }
+                SDL_SetRenderDrawBlendMode(r, blend);
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRect(r, &dst);
             }
@@ -1137,6 +1171,8 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
 }
 
 void SdlRenderer::usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared) { mImpl->prepared = std::move(prepared); }
+
+void SdlRenderer::drawPlainAsTexel(bool on) { mImpl->plainAsTexel = on; }
 
 void SdlRenderer::useDrawingShortcuts(bool on) { mImpl->shortcuts = on; }
 
