@@ -60,6 +60,14 @@ inline constexpr std::size_t kMaxDataFileBytes = std::size_t(4) << 20;
 // "<name>.<word>-<n>.tmp-<pid>" (its numbered copies, settings.txt.damaged-3), and never
 // any other name.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
+// The same on a thread of its own, so that the caller does not wait for the disk (a
+// launch's first frame does not wait for the fsyncs of the reminders' file); done(ok), if
+// given, is called on that thread once the file is written or could not be. Writes so
+// started are made one at a time, in order; every readDataFile, and finishFileWrites, waits
+// for those under way. Where the build has no threads it writes at once.
+void writeFileAtomicSoon(std::string path, std::string contents, std::function<void(bool)> done = {});
+// Waits for every writeFileAtomicSoon under way (before the program quits, say).
+void finishFileWrites();
 // The same, but never replaces anything: false when path already exists.
 bool writeFileNew(const std::string& path, const std::string& contents);
 // Reads a whole regular file from the data directory (at most kMaxDataFileBytes and one

@@ -151,16 +151,19 @@ void QuietNotificationService::tell() {
     eng::logLine("notifications: " + mWhy + "; no reminders are scheduled");
 }
 
+FileNotificationService::~FileNotificationService() { eng::platform::finishFileWrites(); }
+
 void FileNotificationService::save() {
-    if (mPath.empty() || mToldUnwritable) return;
+    if (mPath.empty() || *mUnwritable) return;
     if (mChanging > 0) {
         mUnsaved = true;
         return;
     }
     ++mWrites;
-    if (eng::platform::writeFileAtomic(mPath, format(mContents))) return;
-    mToldUnwritable = true;
-    eng::logLine("notifications: cannot write " + mPath + "; reminders are kept in memory only");
+    eng::platform::writeFileAtomicSoon(mPath, format(mContents), [path = mPath, unwritable = mUnwritable](bool ok) {
+        if (ok || unwritable->exchange(true)) return;
+        eng::logLine("notifications: cannot write " + path + "; reminders are kept in memory only");
+    });
 }
 
 void FileNotificationService::cancelAllScheduled() {

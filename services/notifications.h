@@ -9,8 +9,10 @@
 // Main thread only.
 #pragma once
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +86,9 @@ public:
 // phone. A damaged line of the file (a fire time outside 1970 to 2200 included) counts as
 // absent; a missing file holds nothing, and so does something that is not a regular file (a
 // FIFO, a device: never read, one line logged). With an empty dir, or once a write has
-// failed (logged once), it keeps everything in memory only.
+// failed (logged once), it keeps everything in memory only. The file is written on a thread
+// of its own (platform::writeFileAtomicSoon: a launch's first frame does not wait for its
+// fsyncs); a read of it waits for the write, and so does this service's end.
 //
 // The file (plain text, '\n' line ends, fields split by tabs; tabs and line breaks in
 // texts are written as spaces):
@@ -104,6 +108,7 @@ public:
     };
 
     explicit FileNotificationService(std::string dir);
+    ~FileNotificationService() override;  // waits for the file to be written
 
     void cancelAllScheduled() override;
     void cancelAllDisplayed() override;
@@ -116,7 +121,7 @@ public:
     // Between these, operations change the contents only; the end writes the file once.
     void beginChanges() override;
     void endChanges() override;
-    int writes() const { return mWrites; }  // files written so far
+    int writes() const { return mWrites; }  // writes of the file asked for so far
 
     // The file's text for contents, and back (damaged lines left out).
     static std::string format(const Contents& c);
@@ -129,7 +134,7 @@ private:
     void save();
     std::string mPath;
     Contents mContents;
-    bool mToldUnwritable = false;
+    std::shared_ptr<std::atomic<bool>> mUnwritable = std::make_shared<std::atomic<bool>>(false);  // and said so
     int mChanging = 0;      // nesting of beginChanges
     bool mUnsaved = false;  // changed while changing
     int mWrites = 0;

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -194,4 +196,28 @@ TEST_F(NotificationsTest, AQuietServiceDropsEveryReminderAndSaysWhyOnce) {
     eng::setLogSink({});
     EXPECT_EQ(log, std::vector<std::string>{"notifications: the browser cannot show reminders; no reminders are scheduled"});
     EXPECT_TRUE(fireTimes(dir).empty());
+}
+
+TEST_F(NotificationsTest, TheFileIsWrittenInTheBackgroundAndReadAsWritten) {
+    // Writes started one after the other land in order, and a read waits for them.
+    std::atomic<int> done{0}, failed{0};
+    auto count = [&](bool ok) { ++(ok ? done : failed); };
+    const std::string path = dir + "/soon.txt";
+    for (int i = 0; i < 20; ++i) eng::platform::writeFileAtomicSoon(path, "write " + std::to_string(i) + "\n", count);
+    eng::platform::writeFileAtomicSoon(dir + "/no/such/dir/x.txt", "lost\n", count);
+    EXPECT_EQ(eng::platform::readDataFile(path), std::optional<std::string>("write 19\n"));
+    eng::platform::finishFileWrites();
+    EXPECT_EQ(done, 20);
+    EXPECT_EQ(failed, 1);
+
+    // The service's operations, each written on its own, end as the last one left the file.
+    {
+        notify::FileNotificationService file(dir);
+        file.registerChannel({"notify_1", "Default Channel", 4, "Generic notifications", 1});
+        for (int h : NotificationsManager::kOffsetsHours)
+            file.send({"Zestoria", "text", "icon_0", "icon_1", {1, 1, 1, 1}, kMonday + hours(h)}, "notify_1");
+        EXPECT_EQ(file.writes(), 9);
+        EXPECT_EQ(fireTimes(dir), eightFrom(kMonday)) << "read while the service lives";
+    }
+    EXPECT_EQ(fireTimes(dir), eightFrom(kMonday));
 }

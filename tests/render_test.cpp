@@ -144,6 +144,25 @@ TEST_F(RenderTest, SolidQuadsCoverTheirPixelsAndBlendByAlpha) {
     EXPECT_EQ(p.at(150, 60), kBlack);
 }
 
+TEST_F(RenderTest, PlainColourAsATintedTexelIsTheSameAsAFill) {
+    // What a GPU renderer does for plain rectangles: the same pixels as the software fill,
+    // opaque or see-through, on the pixel grid or off it, partly off the output.
+    const std::vector<DrawCommand> list{quad("", {60, 60}, {90, 70}, Color::rgb(0xd04020)),
+                                        quad("", {90, 80}, {60, 60}, Color{0.1f, 0.8f, 0.4f, 0.5f}),
+                                        quad("", {-10, 190}, {80, 40}, Color{1, 1, 1, 0.15f}),
+                                        quad("", {150, 50}, {60, 60}, Color{0.3f, 0.2f, 0.9f, 0.8f}),
+                                        quad("", {100.4f, 170.6f}, {33.3f, 11.2f}, Color::rgb(0xffffff))};
+    auto* r = dynamic_cast<eng::SdlRenderer*>(mBackend->renderer());
+    ASSERT_NE(r, nullptr);
+    Picture filled = render(list, Color::rgb(0x102030));
+    r->drawPlainAsTexel(true);
+    Picture texel = render(list, Color::rgb(0x102030));
+    r->drawPlainAsTexel(false);
+    ASSERT_EQ(filled.width, kSize);
+    EXPECT_TRUE(filled.rgba == texel.rgba);
+    EXPECT_TRUE(near(texel.at(60, 60), {117, 134, 67, 255})) << str(texel.at(60, 60));  // green half over red
+}
+
 TEST_F(RenderTest, FillsKeepTheDocumentedPart) {
     // The quad spans 50..150; dx, dy are pixel centres relative to its centre (y down).
     struct Case {

@@ -19,8 +19,11 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -156,6 +159,48 @@ bool writeFileAtomic(const std::string& path, const std::string& contents) {
     return ok;
 }
 
+namespace {
+// The writes under way on their own threads (writeFileAtomicSoon).
+struct FileWrites {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int underWay = 0;
+};
+FileWrites& fileWrites() {
+    static FileWrites w;
+    return w;
+}
+}  // namespace
+
+void finishFileWrites() {
+    FileWrites& w = fileWrites();
+    std::unique_lock lock(w.mutex);
+    w.idle.wait(lock, [&] { return w.underWay == 0; });
+}
+
+void writeFileAtomicSoon(std::string path, std::string contents, std::function<void(bool)> done) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    bool ok = writeFileAtomic(path, contents);
+    if (done) done(ok);
+#else
+    FileWrites& w = fileWrites();
+    {
+        // One at a time: a later write of the same file never lands before an earlier one.
+        std::unique_lock lock(w.mutex);
+        w.idle.wait(lock, [&] { return w.underWay == 0; });
+        ++w.underWay;
+    }
+    std::thread([path = std::move(path), contents = std::move(contents), done = std::move(done)] {
+        bool ok = writeFileAtomic(path, contents);
+        if (done) done(ok);
+        FileWrites& w = fileWrites();
+        std::lock_guard lock(w.mutex);
+        --w.underWay;
+        w.idle.notify_all();
+    }).detach();
+#endif
+}
+
 bool writeFileNew(const std::string& path, const std::string& contents) {
     std::string tmp = writeTemp(path, contents);
     if (tmp.empty()) return false;
@@ -176,6 +221,7 @@ bool writeFileNew(const std::string& path, const std::string& contents) {
 }
 
 std::optional<std::string> readDataFile(const std::string& path, std::string* problem) {
+    finishFileWrites();  // a file being written is read as written
     if (problem) problem->clear();
     auto fail = [&](std::string why) -> std::optional<std::string> {
         if (problem) *problem = std::move(why);

@@ -300,6 +300,13 @@ struct SdlRenderer::Impl {
     // frame did not take freed at its end.
     std::unique_ptr<sdl::PreparedFrame> prepared;
     std::unique_ptr<sdl::PreparedFrame::Made> made;
+    // A GPU renderer draws a plain rectangle as a white texel tinted, like the sprites and
+    // texts: one shader program for a frame of unturned quads, where a separate one for
+    // plain colour costs a software GL (Mesa's llvmpipe) another pipeline compiled at the
+    // first frame that fills (about 3 ms of the menu's first frame). The same pixels: white
+    // times the colour is the colour. The software renderer fills (cheaper there).
+    bool plainAsTexel = false;
+    SDL_Texture* white = nullptr;
     bool shortcuts = true;  // covered quads left out, a texture's quads drawn in a row
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
@@ -308,11 +315,13 @@ struct SdlRenderer::Impl {
             if (info.max_texture_width > 0) maxSide = std::min(maxSide, info.max_texture_width);
             if (info.max_texture_height > 0) maxSide = std::min(maxSide, info.max_texture_height);
             software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            plainAsTexel = !software;
         }
     }
     ~Impl() {
         clearSlots();
         texts.clear();
+        if (white) SDL_DestroyTexture(white);
         made.reset();
         fonts.reset();
         if (ownedSurface) {
@@ -661,6 +670,20 @@ struct SdlRenderer::Impl {
         return best;
     }
 
+    // The white texel plain colour is drawn with (see plainAsTexel); null where the renderer
+    // fills, or the texel could not be made.
+    SDL_Texture* plainTexture() {
+        if (!plainAsTexel || white) return white;
+        white = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const Uint32 texel = 0xffffffff;
+        if (white && SDL_UpdateTexture(white, nullptr, &texel, 4) != 0) {
+            SDL_DestroyTexture(white);
+            white = nullptr;
+        }
+        if (!white) plainAsTexel = false;
+        return white;
+    }
+
     // No raster is larger than what can be shown, whatever size a picture declares.
     int rasterCap() const { return std::max(1, std::min(maxSide, std::max(screen.w, screen.h))); }
 
@@ -723,7 +746,15 @@ struct SdlRenderer::Impl {
             } else {
                 if (!SDL_IntersectRect(&dst, &screen, &shown)) return;
                 // An opaque fill needs no blending (much cheaper in the software renderer).
-                SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                if (SDL_Texture* texel = plainTexture()) {
+                    SDL_SetTextureColorMod(texel, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(texel, c.a);
+                    SDL_SetTextureBlendMode(texel, blend);
+                    SDL_RenderCopy(r, texel, nullptr, &dst);
+                    return;
+                }
+                SDL_SetRenderDrawBlendMode(r, blend);
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRect(r, &dst);
             }
@@ -1128,6 +1159,8 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
 }
 
 void SdlRenderer::usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared) { mImpl->prepared = std::move(prepared); }
+
+void SdlRenderer::drawPlainAsTexel(bool on) { mImpl->plainAsTexel = on; }
 
 void SdlRenderer::useDrawingShortcuts(bool on) { mImpl->shortcuts = on; }
 

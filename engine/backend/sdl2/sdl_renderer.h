@@ -86,6 +86,10 @@ public:
     // that frame waits for them to be done, uploads those it draws instead of making them
     // itself, and frees the rest.
     void usePrepared(std::unique_ptr<sdl::PreparedFrame> prepared);
+    // Plain colour drawn as a white texel tinted (the same pixels as a fill), which a GPU
+    // renderer does by itself so that a frame needs one shader program; a software renderer
+    // fills unless told otherwise here (tests compare the two).
+    void drawPlainAsTexel(bool on);
     // Whether a frame leaves out what later opaque quads cover whole (and the clear where they
     // cover the output) and draws a texture's quads in a row where nothing drawn between them
     // overlaps, so that a GPU renderer draws such a run as one call. On by default; neither
