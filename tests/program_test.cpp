@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/options.h"
+#include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/settings.h"
 #include "services/notifications.h"
@@ -200,6 +201,7 @@ TEST(Program, ListsTheRemindersOfItsDataDirectory) {
                                      std::chrono::system_clock::now() - std::chrono::hours(30)); });
     NotificationsManager::CreatNotifyChannel();
     NotificationsManager::ShowNotifications();
+    eng::platform::finishFileWrites();  // written on a thread of its own; the program below is another process
     NotificationsManager::resetStatics();
     Result r = runProgram("--list-notifications --data-dir " + dir);
     EXPECT_EQ(r.status, 0);

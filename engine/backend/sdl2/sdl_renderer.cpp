@@ -283,6 +283,7 @@ struct sdl::PreparedFrame::Made {
 struct SdlRenderer::Impl {
     SDL_Renderer* r;
     SDL_Surface* ownedSurface = nullptr;  // set when this renderer owns r and its surface
+    void* ownedPixels = nullptr;          // the block the surface's pixels lie in
     // SDL's software renderer: its textures are memory of the program's, so a large raster
     // kept in the cache directory is drawn from there instead (sdl::KeptRaster), a band of
     // rows at a time through `band`, a streaming texture of bandRows rows.
@@ -325,9 +326,8 @@ struct SdlRenderer::Impl {
         fonts.reset();
         if (ownedSurface) {
             SDL_DestroyRenderer(r);
-            void* pixels = ownedSurface->pixels;
             SDL_FreeSurface(ownedSurface);
-            SDL_free(pixels);  // the surface's own (see makeSoftwareRenderer)
+            SDL_free(ownedPixels);  // the surface's (see makeSoftwareRenderer)
         }
     }
 
@@ -651,7 +651,7 @@ struct SdlRenderer::Impl {
         for (const Want& o : wants) sizes.push_back(o.size);
         sdl::rasteriseSprites(sizes, [&](std::size_t i, sdl::Raster&& s, bool kept) {
             const Want& o = wants[i];
-            if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made, o.size.path);
+            if (s) keepMade(*o.slot, o.size.w, o.size.h, s, o.made, o.size.whole ? nullptr : o.size.path);
             else if (kept) loadKept(*o.slot, *o.size.path, o.size.w, o.size.h, o.size.whole, o.made);
         });
         for (const Want& o : wants)
@@ -1101,8 +1101,9 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mImpl(std::make_unique<Impl>(renderer)) {}
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : SdlRenderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, void* pixels) : SdlRenderer(renderer) {
     mImpl->ownedSurface = surface;
+    mImpl->ownedPixels = pixels;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -1110,19 +1111,25 @@ SdlRenderer::~SdlRenderer() = default;
 std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height) {
     // The picture's pixels are zeroed by calloc, not written: a large block is a new mapping
     // of its own (platform::returnLargeBlocksAtOnce), whose pages become resident only as the
-    // first frame's clear writes them, after that frame's new rasters are made (see draw).
+    // first frame's clear, or the opaque layers covering it, write them, after that frame's
+    // new rasters are made (see draw). They start where SDL starts a surface's own pixels
+    // (SDL_SIMDGetAlignment): its copies' results depend on it (a picture at another alignment
+    // differed by a level at some blended edges, from run to run).
     const int pitch = width * 4;
-    void* pixels = SDL_calloc(size_t(pitch), size_t(height));
+    const size_t align = std::max<size_t>(SDL_SIMDGetAlignment(), 16);
+    void* memory = SDL_calloc(size_t(pitch) * size_t(height) + align, 1);
+    void* pixels = memory ? reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(memory) + align - 1) / align * align)
+                          : nullptr;
     SDL_Surface* surface =
         pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         logLine(std::string("headless: no software renderer: ") + SDL_GetError());
         if (surface) SDL_FreeSurface(surface);
-        SDL_free(pixels);
+        SDL_free(memory);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(renderer, surface);
+    return std::make_unique<SdlRenderer>(renderer, surface, memory);
 }
 
 Vec2 SdlRenderer::outputSize() const {

@@ -68,8 +68,9 @@ class SdlRenderer : public Renderer {
 public:
     // Draws with `renderer` but does not own it: destroy this object first.
     explicit SdlRenderer(SDL_Renderer* renderer);
-    // Draws with `renderer` on `surface` and owns both (see makeSoftwareRenderer).
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    // Draws with `renderer` on `surface` and owns both (see makeSoftwareRenderer), and the
+    // block of SDL's memory its pixels lie in when they are not the surface's own.
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, void* pixels = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
