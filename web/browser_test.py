@@ -860,6 +860,10 @@ def phone_frame_rate(chrome, url, floor_url, moving):
         ratio = settled_ratio(tab, g, scene)
         drawn = frame_rate(tab)
         drawn_png = tab.screenshot(shots / "ratio_drawn.png")
+        # The full 3x in a visit of its own: within one, a level that goes on by itself would
+        # come to its end (level 7 is lost at the first car in its lane, seven seconds in).
+        tab.open(url + ("?scene=" + scene if scene != "SceneMenu" else ""))
+        settled_ratio(tab, g, scene)
         full_ratio(tab)
         tab.pump(1.5)
         full = frame_rate(tab)
