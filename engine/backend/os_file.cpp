@@ -190,14 +190,14 @@ void writeFileAtomicSoon(std::string path, std::string contents, std::function<v
         w.idle.wait(lock, [&] { return w.underWay == 0; });
         ++w.underWay;
     }
-    std::thread([path = std::move(path), contents = std::move(contents), done = std::move(done)] {
+    runDetached([path = std::move(path), contents = std::move(contents), done = std::move(done)] {
         bool ok = writeFileAtomic(path, contents);
         if (done) done(ok);
         FileWrites& w = fileWrites();
         std::lock_guard lock(w.mutex);
         --w.underWay;
         w.idle.notify_all();
-    }).detach();
+    });
 #endif
 }
 

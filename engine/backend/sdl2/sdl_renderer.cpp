@@ -871,12 +871,11 @@ struct SdlRenderer::Impl {
     std::pair<const void*, int> batchKey(const DrawQuad& q) {
         if (!(q.size.x > 0) || !(q.size.y > 0) || !(q.color.a > 0) || drawnAsTriangles(q)) return {nullptr, -1};
         bool opaqueColor = toSdl(q.color).a == 255;
-        const std::string* path = q.sprite.empty() ? (q.ellipse ? &kDiscKey : nullptr) : &q.sprite;
-        if (!path) return {&kFillKey, opaqueColor ? 0 : 1};
+        int w, h;
+        const std::string* path = rasterDrawn(q, rasterCap(), w, h);
+        if (!path) return {&kFillKey, opaqueColor ? 0 : 1};  // shown, and no raster: a plain fill
         auto it = slots.find(*path);
         if (it == slots.end() || !it->second.exists) return {nullptr, -1};
-        int w, h;
-        rasterSize(*path, q.size, w, h);
         const Sized* z = reusable(it->second, w, h, false);
         if (!z) return {nullptr, -1};
         return {z->texture, z->opaque && opaqueColor ? 0 : 1};

@@ -298,6 +298,7 @@ sdl::Raster rasteriseChecked(const std::string& svg, int w, int h, bool markOpaq
 
 constexpr int kMaxCachedSide = 8192;
 constexpr size_t kMaxCacheBytes = size_t(96) << 20;  // the menu at 1920x1080 keeps about 11 MiB
+constexpr size_t kRasterBandBytes = size_t(256) << 10;  // a kept raster is read and checked so much at a time
 
 // A 64-bit hash, eight bytes a step: fast enough to check a full-screen raster as it is
 // read. Not for keeping anyone out; for telling a damaged or foreign file from ours. Fed in
@@ -392,7 +393,7 @@ public:
         if (in.size() != sizeof got + bytes) return nullptr;
         SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, kept.textureW(), kept.h);
         if (!t) return nullptr;
-        const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
+        const int bandRows = int(std::max<size_t>(1, kRasterBandBytes / rowBytes));
         std::vector<unsigned char> band(size_t(std::min(bandRows, kept.h)) * rowBytes);
         Hasher hash(got.svgHash, bytes);
         bool ok = true;
@@ -423,7 +424,7 @@ public:
         const size_t rowBytes = size_t(kept.textureW()) * 4, bytes = kept.bytes();
         if (in.size() != sizeof got + bytes) return nullptr;
         auto raster = std::make_unique<sdl::KeptRaster>(file, sizeof got, kept, got.opaque == 1);
-        const int bandRows = int(std::max<size_t>(1, kBandBytes / rowBytes));
+        const int bandRows = int(std::max<size_t>(1, kRasterBandBytes / rowBytes));
         std::vector<unsigned char> band(size_t(std::min(bandRows, kept.h)) * rowBytes);
         Hasher hash(got.svgHash, bytes);
         for (int y = 0; y < kept.h; y += bandRows) {
@@ -475,7 +476,6 @@ public:
 private:
     static constexpr const char* kPrefix = "zestoria-sprite";  // then the format's number, as in kMagic
     static constexpr const char* kName = "zestoria-sprite3-";
-    static constexpr size_t kBandBytes = 256 << 10;
     static constexpr char kMagic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '3'};
     struct Header {
         char magic[8] = {'Z', 'S', 'P', 'R', 'I', 'T', 'E', '3'};
@@ -756,7 +756,7 @@ SDL_Texture* KeptRaster::upload(SDL_Renderer* r) const {
     SDL_Texture* t = SDL_CreateTexture(r, kSpriteFormat, SDL_TEXTUREACCESS_STATIC, mPart.textureW(), mPart.h);
     if (!t) return nullptr;
     const size_t rowBytes = size_t(mPart.textureW()) * 4;
-    const int bandRows = int(std::max<size_t>(1, (size_t(256) << 10) / rowBytes));
+    const int bandRows = int(std::max<size_t>(1, kRasterBandBytes / rowBytes));
     std::vector<unsigned char> band(size_t(std::min(bandRows, mPart.h)) * rowBytes);
     for (int y = 0; y < mPart.h; y += bandRows) {
         int rows = std::min(bandRows, mPart.h - y);
